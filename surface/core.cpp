@@ -1,0 +1,43 @@
+#include <cstdlib>
+#include <ctime>
+
+#include "surface/surface.h"
+
+namespace surface {
+
+void InitSurface(Surface& s) {
+  for (auto& page : s.pages) page.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  for (auto& page : s.text_pages) page.assign(static_cast<size_t>(kMaxTextCols) * kMaxTextRows, TextCell{});
+  s.mode = Mode::Text;
+  s.cols = 80;
+  s.rows = 25;
+  s.row = 1;
+  s.col = 1;
+}
+
+void ReportError(Surface& s, int code) {
+  if (s.on_error) {
+    s.on_error(code);
+    return;
+  }
+  std::fprintf(stderr, "error %d\n", code);
+  EndProgram(s, 1);
+}
+
+void EndProgram(Surface& s, int status) {
+  if (s.front_end.end) s.front_end.end(s, status);
+  PrinterClose(s);
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void NoteChange(Surface& s) {
+  ++s.generation;
+  // Every call is cheap; the front end throttles presenting itself.
+  if (++s.ops_since_tick >= 64) {
+    s.ops_since_tick = 0;
+    if (s.front_end.tick) s.front_end.tick(s);
+  }
+}
+
+}  // namespace surface

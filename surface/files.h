@@ -1,0 +1,82 @@
+// DOS-style files: names resolved against the current directory and found
+// case-insensitively in every component; random-access records; sequential
+// text read line by line or item by item (quoted lists) and written with CR LF.
+// A failing operation reports its error number through ReportError and then
+// has no effect. Nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace surface {
+
+struct Surface;
+
+enum class FileMode {
+  Input,       // sequential read; error 53 when missing
+  Output,      // sequential write of a new file that replaces the old one at CloseFile
+  Append,      // sequential write at the end (created when missing)
+  Random,      // records read and written in place (created when missing)
+  RandomNew,   // records written to a new file that replaces the old one at CloseFile
+};
+
+// An open file, owned by the caller. A closed DosFile gives error 52 when used.
+struct DosFile {
+  std::FILE* stream = nullptr;
+  FileMode mode = FileMode::Input;
+  int record_length = 1;
+  std::string path;       // the file as it will be known
+  std::string temp_path;  // Output/RandomNew: where the new contents are written
+  bool failed = false;    // a write failed: CloseFile keeps the old file
+  int pushback = -1;      // one byte read ahead by item reading
+};
+
+// The path on disk a DOS-style name resolves to: the existing entry matching
+// each component case-insensitively, else the name as given.
+std::string ResolvePath(std::string_view name);
+bool FileExists(std::string_view name);
+
+// Returns false (after reporting) when the file cannot be opened.
+bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int record_length = 1);
+// Commits Output/RandomNew files by renaming them over the old file.
+void CloseFile(Surface& s, DosFile& f);
+// Drops a file opened for Output/RandomNew: the old file stays as it was.
+void DiscardFile(DosFile& f);
+
+// Records are numbered from 1. Reading past the end gives zero bytes.
+void GetRecord(Surface& s, DosFile& f, int64_t record, std::span<uint8_t> out);
+void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data);
+// Length of the file in bytes.
+int64_t FileLength(Surface& s, DosFile& f);
+void DeleteFile(Surface& s, std::string_view name);
+
+bool AtEndOfFile(Surface& s, DosFile& f);
+// One line without its CR LF (or LF); error 62 past the end.
+std::string ReadFileLine(Surface& s, DosFile& f);
+// One item of a quoted list: a quoted text (without quotes) or an unquoted
+// text trimmed of blanks, ended by a comma or line end; error 62 past the end.
+std::string ReadItem(Surface& s, DosFile& f);
+// An item read as a number (0 when it does not begin with one).
+double ReadNumberItem(Surface& s, DosFile& f);
+
+// Writes bytes as they are.
+void WriteFileText(Surface& s, DosFile& f, std::string_view text);
+// Writes the text and CR LF.
+void WriteFileLine(Surface& s, DosFile& f, std::string_view text);
+// Writes one quoted-list line: items separated by commas, quoted ones in
+// double quotes, then CR LF. Numbers are passed already formatted.
+struct ListItem {
+  std::string text;
+  bool quoted = false;
+};
+void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items);
+
+// Names in the current directory matching a DOS pattern such as "*.EGA"
+// (case-insensitive), sorted by name.
+std::vector<std::string> ListDirectory(std::string_view pattern);
+
+}  // namespace surface

@@ -1,0 +1,104 @@
+#include "surface/keyboard.h"
+
+#include <ctime>
+
+#include "surface/surface.h"
+
+namespace surface {
+
+namespace {
+
+KeyString TakeKey(Surface& s) {
+  KeyString key = std::move(s.keys.front());
+  s.keys.pop_front();
+  return key;
+}
+
+double Now(Surface& s) {
+  if (s.front_end.clock) return s.front_end.clock(s);
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+// Seconds elapsed since `start`, across midnight.
+double Elapsed(Surface& s, double start) {
+  double d = Now(s) - start;
+  if (d < 0) d += 86400.0;
+  return d;
+}
+
+}  // namespace
+
+KeyString ExtendedKey(int scan_code) { return KeyString{'\0', static_cast<char>(scan_code)}; }
+
+KeyString PollKey(Surface& s) {
+  if (s.front_end.poll) s.front_end.poll(s);
+  if (s.keys.empty()) return {};
+  return TakeKey(s);
+}
+
+KeyString WaitKeys(Surface& s, int /*count*/) {
+  for (;;) {
+    if (s.front_end.poll) s.front_end.poll(s);
+    if (!s.keys.empty()) return TakeKey(s);
+    // Without a front end nothing can ever arrive.
+    if (!s.front_end.wait) return {};
+    s.front_end.wait(s, -1);
+  }
+}
+
+KeyString WaitKeyFor(Surface& s, double seconds) {
+  const double start = Now(s);
+  for (;;) {
+    if (s.front_end.poll) s.front_end.poll(s);
+    if (!s.keys.empty()) return TakeKey(s);
+    const double left = seconds - Elapsed(s, start);
+    if (left <= 0 || !s.front_end.wait) return {};
+    s.front_end.wait(s, left);
+  }
+}
+
+void Pause(Surface& s, double seconds) {
+  if (s.front_end.sleep) s.front_end.sleep(s, seconds);
+}
+
+std::string ReadLine(Surface& s, std::string_view prompt) {
+  WriteText(s, prompt);
+  std::string line;
+  for (;;) {
+    const KeyString key = WaitKeys(s);
+    if (key.empty()) break;  // nothing more can come
+    if (key.size() != 1) continue;
+    const char ch = key[0];
+    if (ch == '\r') break;
+    if (ch == '\b') {
+      if (line.empty()) continue;
+      line.pop_back();
+      int col = CursorColumn(s) - 1;
+      int row = CursorRow(s);
+      if (col < 1) {
+        col = s.cols;
+        if (row > 1) --row;
+      }
+      MoveCursor(s, row, col);
+      WriteText(s, " ");
+      MoveCursor(s, row, col);
+      continue;
+    }
+    if (static_cast<uint8_t>(ch) < 32) continue;
+    line += ch;
+    WriteText(s, std::string_view(&ch, 1));
+  }
+  WriteText(s, "", true);
+  return line;
+}
+
+float SecondsSinceMidnight(Surface& s) { return static_cast<float>(Now(s)); }
+
+void Tone(Surface& s, double hz, double ticks) {
+  if (s.front_end.tone) s.front_end.tone(s, hz, ticks);
+}
+
+}  // namespace surface

@@ -1,0 +1,60 @@
+// Keys, time and sound. Every wait goes through here so that a front end can
+// sleep instead of spinning and the headless front end can run waits instantly.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace surface {
+
+struct Surface;
+using KeyString = std::string;
+
+// The next waiting key, or empty at once when none is waiting.
+KeyString PollKey(Surface& s);
+// Waits for a key and returns it (count is always 1).
+KeyString WaitKeys(Surface& s, int count = 1);
+// Waits up to `seconds` for a key; empty when the time ran out.
+KeyString WaitKeyFor(Surface& s, double seconds);
+// A timed pause; keys typed meanwhile stay in the buffer.
+void Pause(Surface& s, double seconds);
+// Prints the prompt, echoes typed characters with Backspace editing until
+// Enter, moves to the next row and returns the line.
+std::string ReadLine(Surface& s, std::string_view prompt);
+
+float SecondsSinceMidnight(Surface& s);
+// Sounds the speaker: frequency in hertz, duration in ticks of 1/18.2 s.
+void Tone(Surface& s, double hz, double ticks);
+
+// Scan codes of extended keys (the second byte after NUL).
+namespace scan {
+constexpr int kShiftTab = 15;
+constexpr int kF1 = 59;  // F1-F10: 59-68
+constexpr int kHome = 71;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kEnd = 79;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+constexpr int kIns = 82;
+constexpr int kDel = 83;
+constexpr int kShiftF1 = 84;  // 84-93
+constexpr int kCtrlF1 = 94;   // 94-103
+constexpr int kAltF1 = 104;   // 104-113
+constexpr int kCtrlLeft = 115;
+constexpr int kCtrlRight = 116;
+constexpr int kCtrlEnd = 117;
+constexpr int kCtrlPgDn = 118;
+constexpr int kCtrlHome = 119;
+constexpr int kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0: 120-129
+constexpr int kAltMinus = 130;
+constexpr int kAltEquals = 131;
+constexpr int kCtrlPgUp = 132;
+}  // namespace scan
+
+// NUL + scan code.
+KeyString ExtendedKey(int scan_code);
+
+}  // namespace surface

@@ -1,0 +1,182 @@
+// The machine both programs think they run on: an EGA-class display with two
+// graphics pages and colour text pages, a keyboard that yields KeyStrings, a
+// clock, a speaker, DOS-style files, the printer channel and the command
+// processor. It knows nothing of either program.
+//
+// All state lives in one plain struct owned by the program's main and passed
+// by reference. A front end (headless or SDL) fills in the FrontEnd hooks to
+// feed keys and time and to present what the surface holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace surface {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 350;
+constexpr int kGraphicsPages = 2;
+constexpr int kTextPages = 8;
+constexpr int kMaxTextCols = 80;
+constexpr int kMaxTextRows = 43;
+
+// Marks an argument the caller leaves out (an omitted colour, style or coordinate).
+constexpr int kOmitted = -1;
+
+enum class Mode { Graphics, Text };
+
+// One keyboard read: empty (nothing waiting), one character, or NUL + scan code.
+using KeyString = std::string;
+
+struct TextCell {
+  uint8_t ch = 32;
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+};
+
+struct Viewport {
+  bool active = false;
+  int x1 = 0, y1 = 0, x2 = kWidth - 1, y2 = kHeight - 1;  // physical, inclusive
+};
+
+struct Window {
+  bool active = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool y_up = true;
+};
+
+// A captured rectangle: one attribute (all four planes) per pixel, row by row.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+enum class PutAction { Xor, Copy, InvertedCopy, Or, And };
+
+struct Surface;
+
+// Hooks a front end fills in. Any hook left empty does nothing (clock: real time).
+struct FrontEnd {
+  // Moves keys that are waiting into Surface::keys; never blocks.
+  std::function<void(Surface&)> poll;
+  // Shows the display, then blocks until a key is in Surface::keys or `seconds`
+  // have passed (seconds < 0: no limit).
+  std::function<void(Surface&, double seconds)> wait;
+  // A timed pause: shows the display and lets `seconds` pass; keys typed
+  // meanwhile are buffered, not consumed.
+  std::function<void(Surface&, double seconds)> sleep;
+  // Offered often during long work: the front end may present the display
+  // (throttled to its frame rate) and take in window events.
+  std::function<void(Surface&)> tick;
+  // Time of day in seconds.
+  std::function<double(const Surface&)> clock;
+  // Sounds a tone of `hz` for `ticks` clock ticks (1/18.2 s).
+  std::function<void(Surface&, double hz, double ticks)> tone;
+  // The program is ending with `status` (final snapshot, window teardown).
+  std::function<void(Surface&, int status)> end;
+};
+
+// The printer channel "LPT1:". Destination: a path (appended) or "|command".
+struct PrinterChannel {
+  std::string destination = "LPT1.PRN";
+  std::FILE* stream = nullptr;
+  bool is_pipe = false;
+};
+
+struct Surface {
+  Mode mode = Mode::Text;
+
+  // Graphics pages, kWidth * kHeight attributes each.
+  std::array<std::vector<uint8_t>, kGraphicsPages> pages;
+  int active_page = 0;
+  int visible_page = 0;
+
+  // Text pages, kMaxTextCols * kMaxTextRows cells each (row-major, 80 wide).
+  std::array<std::vector<TextCell>, kTextPages> text_pages;
+
+  // Character grid of the current mode: 80 x 25, 80 x 43 or 40 x 25.
+  int cols = 80;
+  int rows = 25;
+
+  // Console state.
+  int row = 1;  // text position, from 1
+  int col = 1;
+  int fg = 7;
+  int bg = 0;  // text: background of later output; graphics: colour attribute 0 shows in
+  bool cursor_visible = false;
+  int cursor_start = 6;
+  int cursor_end = 7;
+  double last_x = 0;  // last point referenced, logical coordinates
+  double last_y = 0;
+  Viewport viewport;
+  Window window;
+
+  // Type-ahead buffer filled by the front end.
+  std::deque<KeyString> keys;
+
+  // Receives the error number of a failing file, printer or image operation;
+  // the operation then has no effect. Unset: the program ends with the number.
+  std::function<void(int)> on_error;
+
+  FrontEnd front_end;
+  PrinterChannel printer;
+
+  // Bumped by every operation that may change what is shown, so a front end
+  // can skip presenting an unchanged frame.
+  uint64_t generation = 0;
+  int ops_since_tick = 0;
+};
+
+// Sets up pages and state (text mode 80 x 25, page 0). Front ends are attached afterwards.
+void InitSurface(Surface& s);
+
+// Hands an error number to the installed handler (or ends the program).
+void ReportError(Surface& s, int code);
+
+// Ends the program: lets the front end finish (final snapshot), closes the printer, exits.
+[[noreturn]] void EndProgram(Surface& s, int status);
+
+// Called by operations that change the display; offers a tick to the front end now and then.
+void NoteChange(Surface& s);
+
+// Error numbers the platform reports.
+namespace err {
+constexpr int kIllegalFunctionCall = 5;
+constexpr int kOutOfMemory = 7;
+constexpr int kSubscriptOutOfRange = 9;
+constexpr int kDeviceTimeout = 24;
+constexpr int kDeviceFault = 25;
+constexpr int kOutOfPaper = 27;
+constexpr int kBadFileNumber = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kBadFileMode = 54;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kDeviceIoError = 57;
+constexpr int kFileAlreadyExists = 58;
+constexpr int kDiskFull = 61;
+constexpr int kInputPastEnd = 62;
+constexpr int kBadRecordNumber = 63;
+constexpr int kBadFileName = 64;
+constexpr int kTooManyFiles = 67;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPermissionDenied = 70;
+constexpr int kDiskNotReady = 71;
+constexpr int kPathFileAccessError = 75;
+constexpr int kPathNotFound = 76;
+}  // namespace err
+
+}  // namespace surface
+
+#include "surface/command.h"
+#include "surface/files.h"
+#include "surface/graphics.h"
+#include "surface/keyboard.h"
+#include "surface/printer.h"
+#include "surface/text.h"

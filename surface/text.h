@@ -1,0 +1,56 @@
+// Screen modes, the character grid, colours and text output. In graphics mode
+// text is drawn into the active page as opaque 8 x 8 cells (the overlay);
+// in text mode it goes into the cells of the active text page.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace surface {
+
+struct Surface;
+enum class Mode;
+
+// Pages: graphics 0-1, text 0-7. Changing between text and graphics clears the display.
+void SetScreenMode(Surface& s, Mode mode, int active_page, int visible_page);
+// columns 80 or 40; rows 43, 25 or kOmitted (unchanged). Clears the screen, position 1,1.
+void SetTextGrid(Surface& s, int cols, int rows = -1);
+// Text: colours of later output. Graphics: fg for text and omitted colours;
+// bg is the colour attribute 0 is displayed in. kOmitted leaves one unchanged.
+void SetColors(Surface& s, int fg, int bg = -1);
+
+enum class ClearScope { Default, WholePage };
+// Default: the viewport if set, else the page. Position goes to 1,1.
+void ClearScreen(Surface& s, ClearScope scope = ClearScope::Default);
+
+// Each argument may be kOmitted. Cursor lines are scan lines 0-7 of the cell.
+void MoveCursor(Surface& s, int row, int col = -1, int visible = -1, int start = -1, int end = -1);
+
+// Writes CP437 text at the text position in the foreground colour and advances it.
+// end_of_line moves to column 1 of the next row; past the last row scrolls up.
+void WriteText(Surface& s, std::string_view text, bool end_of_line = false);
+
+// Character code in the cell (32 when blank or unmatched in graphics), or its colour.
+int ReadScreenChar(Surface& s, int row, int col, bool want_colour = false);
+
+int CursorRow(const Surface& s);
+int CursorColumn(const Surface& s);
+
+// Text mode: scrolls the rectangle up n lines (down for n < 0); n = 0 or at
+// least its height blanks it. Vacated lines are blanks in fg on background 0.
+void ScrollWindow(Surface& s, int top, int left, int bottom, int right, int n, int fg);
+
+// The standard 16 colours as 0xRRGGBB.
+extern const uint32_t kPalette[16];
+
+// What a person sees: the visible page (graphics, attribute 0 in the
+// background colour) or the visible text page, as 640 x 350 0xRRGGBB pixels.
+// show_cursor draws the text cursor (front ends blink it).
+void RenderVisible(const Surface& s, std::vector<uint32_t>& rgb, bool show_cursor);
+
+// The 8 x 8 and 8 x 14 CP437 glyphs (one byte per row, bit 7 leftmost).
+const uint8_t* Glyph8(uint8_t ch);
+const uint8_t* Glyph14(uint8_t ch);
+
+}  // namespace surface
