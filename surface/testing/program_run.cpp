@@ -1,0 +1,76 @@
+#include "surface/testing/program_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+std::string MakeTempDir(const std::string& tag) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
+
+namespace {
+
+std::string Quote(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::string& exe, const std::string& dir, const std::string& script,
+                     const std::vector<std::string>& args) {
+  WriteWholeFile(dir + "/script.keys", script);
+  std::string cmd = "cd " + Quote(dir) + " && " + Quote(exe) + " --frontend=headless --keys=script.keys --snap-dir=snaps";
+  for (const auto& a : args) cmd += " " + Quote(a);
+  cmd += " 2>&1";
+  RunResult result;
+  std::FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return result;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.output.append(buf, n);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+std::vector<std::string> SnapshotText(const std::string& dir, const std::string& name) {
+  std::vector<std::string> rows;
+  std::istringstream in(ReadWholeFile(dir + "/snaps/" + name + ".txt"));
+  std::string line;
+  while (std::getline(in, line)) rows.push_back(line);
+  return rows;
+}
+
+std::vector<uint8_t> SnapshotPixels(const std::string& dir, const std::string& name) {
+  const std::string data = ReadWholeFile(dir + "/snaps/" + name + ".pgm");
+  const std::string header = "P5\n640 350\n15\n";
+  if (data.size() != header.size() + 640 * 350 || data.compare(0, header.size(), header) != 0) return {};
+  return std::vector<uint8_t>(data.begin() + static_cast<long>(header.size()), data.end());
+}
+
+}  // namespace testing_support

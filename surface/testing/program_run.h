@@ -1,0 +1,33 @@
+// Whole-program tests: run a program in the headless front end with a key
+// script in a fresh directory, then read back the snapshots and files it left.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A new empty directory under the system's temporary directory.
+std::string MakeTempDir(const std::string& tag);
+
+struct RunResult {
+  int status = -1;     // exit status (-1 when it did not exit normally)
+  std::string output;  // what it printed on stdout and stderr
+};
+
+// Runs `exe --frontend=headless --keys=<script file> --snap-dir=<dir>/snaps <args...>`
+// with `dir` as current directory. The script is written to <dir>/script.keys.
+RunResult RunProgram(const std::string& exe, const std::string& dir, const std::string& script,
+                     const std::vector<std::string>& args = {});
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
+
+// The rows of snapshot NAME.txt (UTF-8, one string per row, line ends removed).
+std::vector<std::string> SnapshotText(const std::string& dir, const std::string& name);
+// The 640 x 350 attributes of snapshot NAME.pgm (empty when it is missing or bad).
+std::vector<uint8_t> SnapshotPixels(const std::string& dir, const std::string& name);
+
+}  // namespace testing_support
