@@ -1,13 +1,15 @@
-// Minimal program until the paint program lands: shows an empty graphics page.
+// KALMOTH, the paint program: start-up, then the command loop until quit.
+#include "paint/core/command_loop.h"
+#include "paint/core/paint_state.h"
+#include "paint/core/startup.h"
 #include "surface/frontend.h"
 #include "surface/surface.h"
 
 int main(int argc, char** argv) {
-  surface::Options options = surface::ParseOptions(argc, argv, "kalmoth", "[MACRO]");
+  const surface::Options options = surface::ParseOptions(argc, argv, "kalmoth", "[MACRO]");
   surface::Surface s;
   surface::StartSurface(s, options, "KALMOTH");
-  surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
-  surface::SetTextGrid(s, 80, 43);
-  surface::WaitKeys(s);
-  surface::EndProgram(s, 0);
+  paint::PaintState p;
+  paint::StartUp(s, p, options.argument);
+  paint::CommandLoop(s, p);
 }

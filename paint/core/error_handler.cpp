@@ -1,0 +1,46 @@
+#include "paint/core/error_handler.h"
+
+#include "media/number_text.h"
+#include "paint/core/key_reader.h"
+#include "paint/core/screen_text.h"
+
+namespace paint {
+
+namespace {
+
+bool IsFileOrIndexError(int code) {
+  namespace err = surface::err;
+  return code == err::kFileNotFound || code == err::kBadFileNumber || code == err::kBadFileName ||
+         code == err::kSubscriptOutOfRange;
+}
+
+bool IsPrinterError(int code) {
+  namespace err = surface::err;
+  return code == err::kDeviceTimeout || code == err::kDeviceFault || code == err::kOutOfPaper ||
+         code == err::kDeviceIoError || code == err::kDeviceUnavailable;
+}
+
+}  // namespace
+
+void HandleError(surface::Surface& s, PaintState& p, int code) {
+  if (IsFileOrIndexError(code)) {
+    p.error_flag = 5;
+    return;
+  }
+  if (IsPrinterError(code)) {
+    PrintAt(s, 1, 1, Padded("Printer is off line. Strike any key to continue program.", 78));
+    const surface::KeyString key = KeyReader(s, p.macro);
+    p.error_flag = key == surface::KeyString(1, kEsc) ? 1 : 2;
+    ClearStatusLine(s);
+    return;
+  }
+  surface::WriteText(s, "Error number is: " + media::SignedNumberText(code) + "." + "Strike any key...", true);
+  surface::WaitKeys(s);
+  surface::EndProgram(s, 1);
+}
+
+void InstallErrorHandler(surface::Surface& s, PaintState& p) {
+  s.on_error = [&s, &p](int code) { HandleError(s, p, code); };
+}
+
+}  // namespace paint

@@ -1,0 +1,48 @@
+#include <algorithm>
+
+#include "paint/core/key_reader.h"
+#include "paint/core/screen_text.h"
+
+namespace paint {
+
+namespace {
+
+void ToggleBlockCursor(surface::Surface& s, const PaintState& p, int row, int col) {
+  surface::PutImage(s, 8 * (col - 1), 8 * (row - 1), p.images.field_cursor, surface::PutAction::Xor);
+}
+
+}  // namespace
+
+void FieldInput(surface::Surface& s, PaintState& p, int first, int last, std::string& text, int block_cursor) {
+  using surface::ExtendedKey;
+  namespace scan = surface::scan;
+  const int row = surface::CursorRow(s);
+  int col = first;
+  PrintAt(s, row, first, text);
+  for (;;) {
+    if (block_cursor) ToggleBlockCursor(s, p, row, col);
+    surface::MoveCursor(s, row, col, 1);
+    const surface::KeyString key = KeyReader(s, p.macro);
+    if (block_cursor) ToggleBlockCursor(s, p, row, col);
+    if (key.size() == 1 && (key[0] == kEsc || key[0] == kEnter)) break;
+    if (key.size() == 1 && key[0] == kBackspace) {
+      col = std::max(first, col - 1);
+      PrintAt(s, row, col, " ");
+    } else if (key == ExtendedKey(scan::kLeft)) {
+      col = std::max(first, col - 1);
+    } else if (key == ExtendedKey(scan::kRight)) {
+      col = std::min(last, col + 1);
+    } else if (key == ExtendedKey(scan::kDel)) {
+      PrintAt(s, row, first, std::string(static_cast<size_t>(last - first + 1), ' '));
+      col = first;
+    } else if (key.size() == 1) {
+      PrintAt(s, row, col, key);
+      col = std::min(last, col + 1);
+    }
+    // Other extended keys and the empty key that ends a macro change nothing.
+  }
+  text.clear();
+  for (int c = first; c <= last; ++c) text += static_cast<char>(surface::ReadScreenChar(s, row, c));
+}
+
+}  // namespace paint

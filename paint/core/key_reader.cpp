@@ -1,0 +1,68 @@
+#include "paint/core/key_reader.h"
+
+#include <array>
+
+#include "paint/core/screen_text.h"
+
+namespace paint {
+
+namespace {
+
+// The byte at a position counted from 1; a read past the end gives 0.
+uint8_t MacroByte(surface::Surface& s, MacroPlayback& macro) {
+  std::array<uint8_t, 1> byte{0};
+  if (macro.position <= macro.length) surface::GetRecord(s, macro.file, macro.position, byte);
+  return byte[0];
+}
+
+void OpenMacro(surface::Surface& s, MacroPlayback& macro) {
+  macro.length = 0;
+  // A missing macro plays as an empty one; nothing is created in its name.
+  if (!surface::FileExists(macro.name)) return;
+  if (surface::OpenFile(s, macro.file, macro.name, surface::FileMode::Input, 1)) {
+    macro.length = surface::FileLength(s, macro.file);
+  }
+}
+
+surface::KeyString NextMacroKey(surface::Surface& s, MacroPlayback& macro) {
+  if (macro.position == 0) OpenMacro(s, macro);
+  ++macro.position;
+  if (macro.position > macro.length) {
+    StopMacro(s, macro);
+    return {};
+  }
+  const uint8_t first = MacroByte(s, macro);
+  if (first != 0) return surface::KeyString(1, static_cast<char>(first));
+  ++macro.position;
+  return surface::KeyString{'\0', static_cast<char>(MacroByte(s, macro))};
+}
+
+// The "?" pause: answered from the keyboard, never from the macro.
+surface::KeyString MacroPause(surface::Surface& s, MacroPlayback& macro) {
+  PrintAt(s, 1, 1, "Strike any key to continue or [Esc] to end macro program ...");
+  surface::KeyString key = surface::WaitKeys(s);
+  ClearStatusLine(s);
+  if (key == surface::KeyString(1, kEsc)) {
+    StopMacro(s, macro);
+    key = "M";
+  }
+  return key;
+}
+
+}  // namespace
+
+void StopMacro(surface::Surface& s, MacroPlayback& macro) {
+  if (macro.file.stream) surface::CloseFile(s, macro.file);
+  macro.file = surface::DosFile{};
+  macro.position = 0;
+  macro.length = 0;
+  macro.name.clear();
+}
+
+surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
+  surface::KeyString key = macro.name.empty() ? surface::WaitKeys(s) : NextMacroKey(s, macro);
+  if (key == "?") key = MacroPause(s, macro);
+  return key;
+}
+
+}  // namespace paint

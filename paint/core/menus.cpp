@@ -1,0 +1,121 @@
+#include "paint/core/menus.h"
+
+#include <array>
+
+#include "paint/core/key_reader.h"
+#include "paint/core/screen_text.h"
+
+namespace paint {
+
+std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::string_view labels,
+                    std::string_view letters, int restore_colour, MacroPlayback& macro) {
+  constexpr int kField = 88;
+  surface::SetColors(s, 7);
+  ClearStatusLine(s);
+  PrintAt(s, 1, 1, labels, true);
+  const int last = kField * (static_cast<int>(letters.size()) - 1);
+  int position = 0;
+  const auto toggle = [&] { surface::PutImage(s, position, 0, highlight, surface::PutAction::Xor); };
+  toggle();
+  std::string choice;
+  for (;;) {
+    const surface::KeyString key = UpperKey(KeyReader(s, macro));
+    if (key.empty()) break;
+    if (key.size() == 1 && letters.find(key[0]) != std::string_view::npos) {
+      choice = key;
+      break;
+    }
+    if (key.size() == 1 && key[0] == kEsc) {
+      choice = letters.back();
+      break;
+    }
+    if (key.size() == 1 && key[0] == kEnter) {
+      choice = letters[static_cast<size_t>(position / kField)];
+      break;
+    }
+    if (key == surface::ExtendedKey(surface::scan::kLeft)) {
+      toggle();
+      position = position == 0 ? last : position - kField;
+      toggle();
+    } else if (key == surface::ExtendedKey(surface::scan::kRight)) {
+      toggle();
+      position = position == last ? 0 : position + kField;
+      toggle();
+    }
+  }
+  ClearStatusLine(s);
+  surface::SetColors(s, restore_colour);
+  return choice;
+}
+
+namespace {
+
+// One item of a submenu: its letter and either the command key it stands for
+// or, for the pen modes, the mode it sets at once.
+struct MenuItem {
+  char letter;
+  char command;
+  int pen_mode = -1;
+  const char* mode_text = nullptr;
+};
+
+struct Submenu {
+  std::string_view labels;
+  std::string_view letters;
+  std::array<MenuItem, 6> items;
+};
+
+constexpr Submenu kPenMenu = {"   Move       Draw       Erase      Color    Pen width  Blank pen    eXit    ",
+                              "MDECPBX",
+                              {{{'M', 0, kPenMove, "Move "},
+                                {'D', 0, kPenDraw, "Draw "},
+                                {'E', 0, kPenErase, "Erase"},
+                                {'C', 'K'},
+                                {'P', 'R'},
+                                {'B', 'V'}}}};
+constexpr Submenu kShapesMenu = {"  Circle    Rectangle   Ellipse      Arc       Line     Type text    eXit    ",
+                                 "CREALTX",
+                                 {{{'C', 'C'}, {'R', 'B'}, {'E', 'O'}, {'A', 'U'}, {'L', '\\'}, {'T', 'T'}}}};
+constexpr Submenu kDiskMenu = {"   Load       Save      Import     Export      Print    Dos shell    eXit    ",
+                               "LSIEPDX",
+                               {{{'L', 'L'}, {'S', 'S'}, {'I', 'I'}, {'E', 'Q'}, {'P', 'P'}, {'D', 'J'}}}};
+constexpr Submenu kEditMenu = {"Move image  Clipboard   Reverse     Blank   Paint/tile  Slideshow    eXit    ",
+                               "MCRBPSX",
+                               {{{'M', 'W'}, {'C', 'A'}, {'R', 'F'}, {'B', 'N'}, {'P', 'Z'}, {'S', 'Y'}}}};
+
+std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view letters) {
+  return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
+}
+
+// Runs a submenu. eXit and the empty choice of an ended macro match no item.
+void RunSubmenu(surface::Surface& s, PaintState& p, const Submenu& menu) {
+  const std::string choice = OpenMenu(s, p, menu.labels, menu.letters);
+  for (const MenuItem& item : menu.items) {
+    if (choice.size() != 1 || choice[0] != item.letter) continue;
+    if (item.pen_mode >= 0) {
+      p.pen.mode = item.pen_mode;
+      p.mode_text = item.mode_text;
+    } else {
+      p.key = surface::KeyString(1, item.command);
+    }
+  }
+  surface::SetColors(s, p.pen.colour);
+  ClearStatusLine(s);
+}
+
+}  // namespace
+
+void MainMenu(surface::Surface& s, PaintState& p) {
+  const std::string choice =
+      OpenMenu(s, p, "    Pen      Shapes   Disk/print    Edit       Graph      Quit       eXit    ", "PSDEGQX");
+  if (choice == "P") RunSubmenu(s, p, kPenMenu);
+  if (choice == "S") RunSubmenu(s, p, kShapesMenu);
+  if (choice == "D") RunSubmenu(s, p, kDiskMenu);
+  if (choice == "E") RunSubmenu(s, p, kEditMenu);
+  if (choice == "G") p.key = "G";
+  if (choice == "Q") p.key = "X";
+  surface::SetColors(s, p.pen.colour);
+  ClearStatusLine(s);
+}
+
+}  // namespace paint

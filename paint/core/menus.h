@@ -1,0 +1,21 @@
+// The menu bar on the status line, the main menu and its four submenus.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+// Shows the labels (11-character fields) on the status line and returns the
+// chosen letter in upper case: a hot letter, Enter on the highlighted field,
+// or the last letter for Esc. Empty when a playing macro ended meanwhile.
+std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::string_view labels,
+                    std::string_view letters, int restore_colour, MacroPlayback& macro);
+
+// The menu system opened by Esc or "/": leaves in p.key either a command key
+// for the command loop or the key it was opened with.
+void MainMenu(surface::Surface& s, PaintState& p);
+
+}  // namespace paint

@@ -1,0 +1,139 @@
+#include "paint/core/pen.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "media/number_text.h"
+#include "paint/core/key_reader.h"
+#include "paint/core/screen_text.h"
+
+namespace paint {
+
+namespace {
+
+namespace scan = surface::scan;
+
+struct PenDirection {
+  int slow_scan;  // keypad with NumLock off
+  char fast;      // keypad with NumLock on (ten steps)
+  int dx;
+  int dy;
+};
+
+constexpr std::array<PenDirection, 8> kDirections = {{
+    {scan::kUp, '8', 0, -1},
+    {scan::kDown, '2', 0, 1},
+    {scan::kLeft, '4', -1, 0},
+    {scan::kRight, '6', 1, 0},
+    {scan::kHome, '7', -1, -1},
+    {scan::kPgUp, '9', 1, -1},
+    {scan::kEnd, '1', -1, 1},
+    {scan::kPgDn, '3', 1, 1},
+}};
+
+struct PenCorner {
+  int scan_code;
+  char also;
+  int x;
+  int y;
+};
+
+constexpr std::array<PenCorner, 4> kCorners = {{
+    {scan::kCtrlHome, '&', kPenMinX, kPenMinY},
+    {scan::kCtrlPgUp, '(', kPenMaxX, kPenMinY},
+    {scan::kCtrlPgDn, '#', kPenMaxX, kPenMaxY},
+    {scan::kCtrlEnd, '!', kPenMinX, kPenMaxY},
+}};
+
+void PenStep(surface::Surface& s, PaintState& p, int dx, int dy) {
+  PenState& pen = p.pen;
+  TogglePenCursor(s, p);
+  bool moved = true;
+  if (dx != 0 && dy != 0) {
+    // A diagonal step is refused outright at an edge: no move, no square.
+    moved = pen.x != (dx < 0 ? kPenMinX : kPenMaxX) && pen.y != (dy < 0 ? kPenMinY : kPenMaxY);
+    if (moved) {
+      pen.x += dx;
+      pen.y += dy;
+    }
+  } else {
+    pen.x = std::clamp(pen.x + dx, kPenMinX, kPenMaxX);
+    pen.y = std::clamp(pen.y + dy, kPenMinY, kPenMaxY);
+  }
+  if (moved && pen.mode != kPenMove) {
+    const int w = pen.half_width;
+    const int cx = pen.x + 2;
+    const int cy = pen.y + 2;
+    surface::FillBox(s, cx - w, cy - w, cx + w, cy + w, pen.mode == kPenDraw ? pen.colour : 0);
+  }
+  TogglePenCursor(s, p);
+}
+
+}  // namespace
+
+void TogglePenCursor(surface::Surface& s, const PaintState& p) {
+  surface::PutImage(s, p.pen.x, p.pen.y, p.images.pen_cursor, surface::PutAction::Xor);
+}
+
+bool IsPenKey(const surface::KeyString& key) {
+  if (key.empty() || key[0] == '\0') return true;
+  return key.size() == 1 && std::string_view("12346789!#&(").find(key[0]) != std::string_view::npos;
+}
+
+void MovePen(surface::Surface& s, PaintState& p, const surface::KeyString& key) {
+  for (const PenDirection& d : kDirections) {
+    if (key == surface::ExtendedKey(d.slow_scan)) {
+      PenStep(s, p, d.dx, d.dy);
+      return;
+    }
+    if (key == surface::KeyString(1, d.fast)) {
+      for (int i = 0; i < 10; ++i) PenStep(s, p, d.dx, d.dy);
+      return;
+    }
+  }
+  for (const PenCorner& c : kCorners) {
+    if (key == surface::ExtendedKey(c.scan_code) || key == surface::KeyString(1, c.also)) {
+      TogglePenCursor(s, p);
+      p.pen.x = c.x;
+      p.pen.y = c.y;
+      TogglePenCursor(s, p);
+      return;
+    }
+  }
+}
+
+bool PenCoordinate(const std::string& typed, int low, int high, int& out) {
+  // nearbyint rounds half to even in the default rounding mode.
+  const double v = std::nearbyint(media::LeadingNumber(typed) - 2.0);
+  if (!std::isfinite(v) || v < low || v > high) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+namespace {
+
+// Asks on the status line until the answer gives a coordinate in range.
+int AskPenCoordinate(surface::Surface& s, PaintState& p, const char* prompt, int low, int high) {
+  const int first = static_cast<int>(std::string_view(prompt).size()) + 1;
+  int value = 0;
+  for (;;) {
+    ClearStatusLine(s);
+    PrintAt(s, 1, 1, prompt);
+    std::string text = "   ";
+    FieldInput(s, p, first, first + 2, text, 9);
+    if (PenCoordinate(text, low, high, value)) return value;
+  }
+}
+
+}  // namespace
+
+void GoTo(surface::Surface& s, PaintState& p) {
+  TogglePenCursor(s, p);
+  p.pen.x = AskPenCoordinate(s, p, "Horizontal position (2 to 637): ", kPenMinX, kPenMaxX);
+  p.pen.y = AskPenCoordinate(s, p, "Vertical position (10 to 347): ", kPenMinY, kPenMaxY);
+  TogglePenCursor(s, p);
+  ClearStatusLine(s);
+}
+
+}  // namespace paint

@@ -1,0 +1,24 @@
+// Freehand pen: keypad movement with drawing or erasing, corner jumps, go-to.
+#pragma once
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+// Puts the pen cursor with XOR at the pen position (shows or removes it).
+void TogglePenCursor(surface::Surface& s, const PaintState& p);
+
+// Carries out one pen key; keys it does not know are ignored.
+void MovePen(surface::Surface& s, PaintState& p, const surface::KeyString& key);
+
+// True for the keys the command loop hands to MovePen.
+bool IsPenKey(const surface::KeyString& key);
+
+// Asks for a position until a valid one is given and moves the pen there.
+void GoTo(surface::Surface& s, PaintState& p);
+
+// The pen coordinate a typed position gives: its number minus 2, rounded
+// half to even; false when it is no finite number in [low, high].
+bool PenCoordinate(const std::string& typed, int low, int high, int& out);
+
+}  // namespace paint

@@ -1,0 +1,33 @@
+// Small helpers for the status line and the text overlay.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "surface/surface.h"
+
+namespace paint {
+
+inline constexpr char kEsc = 27;
+inline constexpr char kEnter = 13;
+inline constexpr char kBackspace = 8;
+
+// Blanks text row 1 (pixel rows 0-7) in attribute 0.
+void ClearStatusLine(surface::Surface& s);
+
+// Writes CP437 text at (row, col) in the current foreground attribute.
+void PrintAt(surface::Surface& s, int row, int col, std::string_view text, bool end_of_line = false);
+
+// The text padded with spaces to `width` characters, so that it covers what was there.
+std::string Padded(std::string_view text, size_t width);
+
+// Turns UTF-8 source text into the CP437 bytes the display shows.
+std::string Cp437(std::string_view utf8);
+
+// A one-character key in upper case (ASCII letters only); other keys unchanged.
+surface::KeyString UpperKey(const surface::KeyString& key);
+
+// Yes for "Y", "y" and F3, as every yes/no question takes it.
+bool IsYes(const surface::KeyString& key);
+
+}  // namespace paint

@@ -1,0 +1,28 @@
+// Start-up of the paint program and the page swap of the full-screen text screens.
+#pragma once
+
+#include <string>
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+// Reads the pattern file, installs the error handler, takes the command line
+// as the macro to play (or shows the title screen when it is empty), captures
+// the cursor images and leaves the graphics page ready with the pen shown.
+void StartUp(surface::Surface& s, PaintState& p, const std::string& command_line);
+
+// Exchanges the page pair and shows and draws on the new active page, with the
+// status line cleared. Called twice around every full-screen text screen.
+void SwapPages(surface::Surface& s, PaintState& p);
+
+// The title screen's own lines, at the lengths the layout leaves for them.
+inline constexpr std::string_view kProductTitle = "KALMOTH PICTURE KIT";
+inline constexpr std::string_view kAuthorCredit = "Written by Vexor";
+inline constexpr std::string_view kPublisher = "Moth Lantern Soft";
+inline constexpr std::string_view kAddressLine1 = "Suite 9, 12 Lamplight Crescent";
+inline constexpr std::string_view kAddressLine2 = "Fernhollows, QZ 00042";
+static_assert(kProductTitle.size() == 19 && kAuthorCredit.size() == 16 && kPublisher.size() == 17);
+static_assert(kAddressLine1.size() == 30 && kAddressLine2.size() == 21);
+
+}  // namespace paint

@@ -1,0 +1,55 @@
+// The pattern set: the 32-character settings record and the twenty 8 x 8
+// tiles, kept between runs in the pattern file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace surface {
+struct Surface;
+}
+
+namespace paint {
+
+constexpr int kTileCount = 20;
+constexpr int kTileBytes = 32;
+constexpr int kSettingsLength = 32;
+constexpr std::string_view kPatternFileName = "KALMOTH.PAT";
+
+// 8 rows of 4 bytes; per row the planes of value 1, 2, 4, 8; bit 7 leftmost.
+using Tile = std::array<uint8_t, kTileBytes>;
+
+struct PatternSet {
+  // 1-29 printer label, 30 chart-border digit, 31 item fill mode, 32 grid fill mode.
+  std::string settings;
+  std::array<Tile, kTileCount> tiles{};
+};
+
+// Attributes 0-15 as four binary digits, most significant first; the pattern
+// editor splits a pixel into its planes with it.
+constexpr std::array<std::string_view, 16> kNibbleTable = {"0000", "0001", "0010", "0011", "0100", "0101",
+                                                           "0110", "0111", "1000", "1001", "1010", "1011",
+                                                           "1100", "1101", "1110", "1111"};
+
+// Turns 8 rows of 8 hexadecimal attribute digits into the plane-wise tile form.
+Tile EncodeTile(const std::array<std::string_view, 8>& rows);
+
+// What a record missing from the pattern file reads as.
+std::string DefaultSettingsRecord();
+Tile DefaultTile(int number);  // number 1-20
+PatternSet DefaultPatternSet();
+
+// The chart-border attribute: the digit at character 30, 0 when it is no digit.
+int ChartBorderFromSettings(const std::string& settings);
+
+// Record 1 into the settings, records 2-21 into the tiles; records the file
+// does not hold wholly keep their defaults. A missing file is no error.
+void LoadPatternFile(surface::Surface& s, PatternSet& patterns);
+
+// Puts the last digit of chart_border at character 30, then writes the 21
+// records to a new file that replaces the old one only once it is complete.
+void SavePatternFile(surface::Surface& s, PatternSet& patterns, int chart_border);
+
+}  // namespace paint
