@@ -1,25 +1,39 @@
-// Placeholder: replaced by the real option parser and front-end choice.
+// Starting the surface with the front end the options ask for.
 #include "surface/frontend.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "surface/headless/headless.h"
+#include "surface/sdl/sdl_frontend.h"
 #include "surface/surface.h"
 
 namespace surface {
 
-Options ParseOptions(int argc, char** argv, const char*, const char*) {
-  Options o;
-  o.frontend = "headless";
-  for (int i = 1; i < argc; ++i) {
-    if (!o.argument.empty()) o.argument += ' ';
-    o.argument += argv[i];
-  }
-  return o;
+namespace {
+
+[[noreturn]] void FailStart(const char* title, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", title, message.c_str());
+  std::exit(1);
 }
 
-void StartSurface(Surface& s, const Options& options, const char*) {
+}  // namespace
+
+void StartSurface(Surface& s, const Options& options, const char* title) {
   InitSurface(s);
-  SetPrinterDestination(s, options.printer);
-  AttachHeadless(s, HeadlessConfig{});
+  if (!options.printer.empty()) SetPrinterDestination(s, options.printer);
+  std::string error;
+  if (options.frontend == "headless") {
+    HeadlessConfig config;
+    if (!LoadHeadlessConfig(options, config, error)) FailStart(title, error);
+    AttachHeadless(s, std::move(config));
+    return;
+  }
+  if (options.frontend == "sdl" || SdlDisplayAvailable()) {
+    if (!AttachSdl(s, options, title, error)) FailStart(title, error);
+    return;
+  }
+  FailStart(title, "no display to open a window on; run with --frontend=headless (and --keys=SCRIPT)");
 }
 
 }  // namespace surface

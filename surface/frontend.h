@@ -9,19 +9,22 @@ namespace surface {
 struct Surface;
 
 struct Options {
-  std::string frontend;   // "headless", "sdl", or empty (sdl when a display is available)
-  std::string keys;       // key script path, "-" for standard input (headless)
-  std::string snap_dir;   // where snapshots go (headless)
-  std::string printer;    // printer destination
+  std::string frontend;            // "headless", "sdl", or empty (sdl when a display is available)
+  std::string keys;                // key script path, "-" for standard input (headless)
+  std::string snap_dir;            // where snapshots go (headless)
+  std::string printer;             // printer destination
   std::string clock = "12:00:00";  // start of the virtual clock (headless)
-  std::string aspect;     // "4:3" (default) or "1:1" (sdl)
-  int scale = 0;          // starting window scale, 0 = largest that fits (sdl)
-  std::string argument;   // the program's own argument (the rest of the command line)
+  std::string aspect;              // "4:3" (default) or "1:1" (sdl)
+  int scale = 0;                   // starting window scale, 0 = largest that fits (sdl)
+  std::string argument;            // the program's own argument (the rest of the command line)
 };
 
 // Parses the options. Prints help or version and exits for --help/--version;
 // prints a one-line error and exits with status 2 for a bad option.
 Options ParseOptions(int argc, char** argv, const char* program, const char* usage_argument);
+
+// Reads "HH:MM:SS" (hours 0-23) as seconds since midnight; false when malformed.
+bool ParseClockTime(const std::string& text, double& seconds);
 
 // Initialises the surface and attaches the chosen front end. On failure
 // (a bad key script, no display) prints one clear line and exits with status 1.

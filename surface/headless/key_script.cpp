@@ -1,0 +1,278 @@
+// The key-script language: white-space separated tokens; a line whose first
+// non-blank character is '#' is a comment; a bracket token names one key or a
+// control step, anything else types its characters (UTF-8, as CP437 codes).
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "surface/cp437.h"
+#include "surface/headless/headless.h"
+
+namespace surface {
+
+namespace {
+
+struct NamedKey {
+  std::string name;
+  KeyString key;
+};
+
+// Alt-letter keys give the letter's scan code on the PC keyboard.
+constexpr std::array<int, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+std::vector<NamedKey> BuildKeyTable() {
+  std::vector<NamedKey> table = {
+      {"Enter", "\r"},
+      {"Esc", "\x1b"},
+      {"Tab", "\t"},
+      {"BkSp", "\b"},
+      {"Space", " "},
+      {"lt", "<"},
+      {"gt", ">"},
+      {"ShiftTab", ExtendedKey(scan::kShiftTab)},
+      {"Up", ExtendedKey(scan::kUp)},
+      {"Down", ExtendedKey(scan::kDown)},
+      {"Left", ExtendedKey(scan::kLeft)},
+      {"Right", ExtendedKey(scan::kRight)},
+      {"Home", ExtendedKey(scan::kHome)},
+      {"End", ExtendedKey(scan::kEnd)},
+      {"PgUp", ExtendedKey(scan::kPgUp)},
+      {"PgDn", ExtendedKey(scan::kPgDn)},
+      {"Ins", ExtendedKey(scan::kIns)},
+      {"Del", ExtendedKey(scan::kDel)},
+      {"Ctrl-Left", ExtendedKey(scan::kCtrlLeft)},
+      {"Ctrl-Right", ExtendedKey(scan::kCtrlRight)},
+      {"Ctrl-Home", ExtendedKey(scan::kCtrlHome)},
+      {"Ctrl-End", ExtendedKey(scan::kCtrlEnd)},
+      {"Ctrl-PgUp", ExtendedKey(scan::kCtrlPgUp)},
+      {"Ctrl-PgDn", ExtendedKey(scan::kCtrlPgDn)},
+      {"Alt--", ExtendedKey(scan::kAltMinus)},
+      {"Alt-=", ExtendedKey(scan::kAltEquals)},
+  };
+  for (int f = 0; f < 10; ++f) {
+    const std::string name = "F" + std::to_string(f + 1);
+    table.push_back({name, ExtendedKey(scan::kF1 + f)});
+    table.push_back({"Shift-" + name, ExtendedKey(scan::kShiftF1 + f)});
+    table.push_back({"Ctrl-" + name, ExtendedKey(scan::kCtrlF1 + f)});
+    table.push_back({"Alt-" + name, ExtendedKey(scan::kAltF1 + f)});
+  }
+  for (int c = 0; c < 26; ++c) {
+    const std::string letter(1, static_cast<char>('A' + c));
+    table.push_back({"Alt-" + letter, ExtendedKey(kLetterScanCodes[static_cast<size_t>(c)])});
+    table.push_back({"Ctrl-" + letter, KeyString(1, static_cast<char>(c + 1))});
+  }
+  // Alt-1 .. Alt-9 are 120-128 and Alt-0 follows them at 129.
+  for (int d = 1; d <= 9; ++d) table.push_back({"Alt-" + std::to_string(d), ExtendedKey(scan::kAlt1 + d - 1)});
+  table.push_back({"Alt-0", ExtendedKey(scan::kAlt1 + 9)});
+  return table;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::optional<KeyString> LookUpKey(std::string_view name) {
+  static const std::vector<NamedKey> table = BuildKeyTable();
+  for (const NamedKey& k : table) {
+    if (SameName(k.name, name)) return k.key;
+  }
+  return std::nullopt;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// A whole non-negative integer of at most nine digits.
+std::optional<long> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Seconds as digits with an optional fraction ("5", "0.25", ".5"), up to a million.
+std::optional<double> ParseSeconds(std::string_view text) {
+  const size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view frac = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  if (whole.empty() && frac.empty()) return std::nullopt;
+  if (frac.find('.') != std::string_view::npos) return std::nullopt;
+  for (std::string_view part : {whole, frac}) {
+    for (char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+    }
+  }
+  if (whole.size() > 7) return std::nullopt;
+  const double value = std::strtod(std::string(text).c_str(), nullptr);
+  if (value > 1e6) return std::nullopt;
+  return value;
+}
+
+bool ValidSnapName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
+// Turns the inside of one bracket token into a step; false with a message.
+bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& message) {
+  const std::string shown = "<" + std::string(inside) + ">";
+  if (auto key = LookUpKey(inside)) {
+    step.kind = ScriptStep::Kind::Key;
+    step.key = *key;
+    return true;
+  }
+  // The forms with an argument: a word, blanks, then the argument.
+  const size_t blank = inside.find_first_of(" \t");
+  if (blank == std::string_view::npos) {
+    message = "unknown token " + shown;
+    return false;
+  }
+  const std::string_view word = inside.substr(0, blank);
+  const size_t arg_start = inside.find_first_not_of(" \t", blank);
+  const std::string_view arg = arg_start == std::string_view::npos ? std::string_view{} : inside.substr(arg_start);
+  if (arg.find_first_of(" \t") != std::string_view::npos) {
+    message = "unknown token " + shown;
+    return false;
+  }
+  if (word == "nul" || word == "chr") {
+    const auto code = ParseCount(arg);
+    if (!code || *code > 255) {
+      message = "bad number in " + shown + " (0-255)";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Key;
+    step.key = word == "nul" ? ExtendedKey(static_cast<int>(*code)) : KeyString(1, static_cast<char>(*code));
+    return true;
+  }
+  if (word == "wait") {
+    const auto seconds = ParseSeconds(arg);
+    if (!seconds) {
+      message = "bad number in " + shown + " (seconds, e.g. 5 or 0.5)";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Wait;
+    step.seconds = *seconds;
+    return true;
+  }
+  if (word == "idle") {
+    const auto polls = ParseCount(arg);
+    if (!polls) {
+      message = "bad number in " + shown + " (a count of polls)";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Idle;
+    step.polls = static_cast<int>(*polls);
+    return true;
+  }
+  if (word == "snap") {
+    if (!ValidSnapName(arg)) {
+      message = "bad snapshot name in " + shown + " (letters, digits, - and _ only)";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Snap;
+    step.name = std::string(arg);
+    return true;
+  }
+  message = "unknown token " + shown;
+  return false;
+}
+
+// Appends one key step per character of a plain run of text.
+bool TypeCharacters(std::string_view text, std::vector<ScriptStep>& steps, std::string& message) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = pos;
+    const char32_t c = DecodeUtf8(text, pos);
+    const std::string_view raw = text.substr(start, pos - start);
+    const int code = UnicodeToCp437(c);
+    if (c == 0xFFFD && raw != "\xEF\xBF\xBD") {
+      message = "text is not valid UTF-8";
+      return false;
+    }
+    if (code < 0) {
+      message = "character " + std::string(raw) + " has no code page 437 form";
+      return false;
+    }
+    ScriptStep step;
+    step.key = KeyString(1, static_cast<char>(code));
+    steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+bool ParseLine(std::string_view line, std::vector<ScriptStep>& steps, std::string& message) {
+  size_t pos = 0;
+  while (pos < line.size()) {
+    if (IsBlank(line[pos])) {
+      ++pos;
+      continue;
+    }
+    if (line[pos] == '<') {
+      const size_t close = line.find('>', pos + 1);
+      if (close == std::string_view::npos) {
+        message = "unclosed '<' (write <lt> for the character <)";
+        return false;
+      }
+      ScriptStep step;
+      if (!ParseBracket(line.substr(pos + 1, close - pos - 1), step, message)) return false;
+      steps.push_back(std::move(step));
+      pos = close + 1;
+      continue;
+    }
+    // Plain text runs to the next blank or bracket.
+    size_t end = pos;
+    while (end < line.size() && !IsBlank(line[end]) && line[end] != '<') ++end;
+    if (!TypeCharacters(line.substr(pos, end - pos), steps, message)) return false;
+    pos = end;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, int& error_line, std::string& message) {
+  steps.clear();
+  error_line = 0;
+  message.clear();
+  int number = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    ++number;
+    const size_t first = line.find_first_not_of(" \t\r\f\v");
+    const bool comment = first != std::string_view::npos && line[first] == '#';
+    if (!comment && !ParseLine(line, steps, message)) {
+      error_line = number;
+      steps.clear();
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
+  int line = 0;
+  std::string message;
+  if (ParseKeyScript(text, steps, line, message)) {
+    error.clear();
+    return true;
+  }
+  error = "line " + std::to_string(line) + ": " + message;
+  return false;
+}
+
+}  // namespace surface

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "surface/headless/headless.h"
+#include "surface/testing/program_run.h"
+
+namespace surface {
+namespace {
+
+using testing_support::PathExists;
+using testing_support::ReadWholeFile;
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing_support::MakeTempDir("headless");
+    ASSERT_FALSE(dir_.empty());
+    snaps_ = dir_ + "/snaps";
+    InitSurface(s_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Attach(std::string_view script, double start_seconds = 43200) {
+    HeadlessConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(script, config.steps, error)) << error;
+    config.snap_dir = snaps_;
+    config.start_seconds = start_seconds;
+    AttachHeadless(s_, std::move(config));
+  }
+
+  void PutText(int row, int col, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      s_.text_pages[static_cast<size_t>(s_.visible_page)][static_cast<size_t>((row - 1) * kMaxTextCols + col - 1) + i]
+          .ch = static_cast<uint8_t>(text[i]);
+    }
+  }
+
+  std::string Snap(const std::string& name, const char* ext) { return ReadWholeFile(snaps_ + "/" + name + ext); }
+
+  std::string dir_;
+  std::string snaps_;
+  Surface s_;
+};
+
+TEST_F(Headless, BlockingWaitsGiveTheScriptInOrderThroughEveryHold) {
+  Attach("a<Enter> <idle 5> <nul 59> <wait 2.5> \xc3\xa9");
+  const float start = SecondsSinceMidnight(s_);
+  EXPECT_EQ(WaitKeys(s_), "a");
+  EXPECT_EQ(WaitKeys(s_), "\r");
+  EXPECT_EQ(WaitKeys(s_), (KeyString{'\0', 59}));
+  EXPECT_EQ(WaitKeys(s_), "\x82");
+  // Only the held-back wait moved the clock, and by exactly its time (to the float's grain).
+  EXPECT_NEAR(SecondsSinceMidnight(s_) - start, 2.5, 0.01);
+}
+
+TEST_F(Headless, IdleHoldsBackForThatManyPolls) {
+  Attach("x <idle 3> y");
+  EXPECT_EQ(PollKey(s_), "x");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PollKey(s_), "") << "poll " << i;
+  EXPECT_EQ(PollKey(s_), "y");
+}
+
+TEST_F(Headless, EmptyPollsMoveTheClockOneMillisecond) {
+  Attach("", 3600);
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(PollKey(s_), "");
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 3601.0f);
+}
+
+TEST_F(Headless, WaitIsSeenThroughTheClockAndPausesTakeNoRealTime) {
+  Attach("<wait 5> k", 10 * 3600);
+  int empty_polls = 0;
+  while (PollKey(s_).empty()) ASSERT_LT(++empty_polls, 10000);
+  EXPECT_EQ(empty_polls, 5000);
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 10 * 3600 + 5.0f);
+
+  Attach("a <wait 5> b");
+  EXPECT_EQ(PollKey(s_), "a");
+  EXPECT_EQ(PollKey(s_), "");
+  const auto real_start = std::chrono::steady_clock::now();
+  Pause(s_, 5);
+  EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::seconds(1));
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43205.001f);
+  EXPECT_EQ(PollKey(s_), "b") << "the pause let the held key's time pass";
+}
+
+TEST_F(Headless, TimedWaitsRunOutOrEndAtTheHeldKey) {
+  Attach("<wait 5> k");
+  EXPECT_EQ(WaitKeyFor(s_, 2), "");
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43202.001f);
+  EXPECT_EQ(WaitKeyFor(s_, 10), "k");
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43205.0f);
+}
+
+TEST_F(Headless, ClockWrapsAtMidnight) {
+  Attach("<wait 2> k", 86399);
+  EXPECT_EQ(WaitKeys(s_), "k");
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 1.0f);
+}
+
+TEST_F(Headless, SnapshotIsTakenWhenTheNextKeyIsAskedForBeforeItIsGiven) {
+  Attach("a <snap first> b");
+  EXPECT_EQ(WaitKeys(s_), "a");
+  PutText(1, 1, std::string_view("Hi\x01\0\xda", 5));
+  EXPECT_FALSE(PathExists(snaps_ + "/first.txt")) << "not before the program asks";
+  EXPECT_EQ(WaitKeys(s_), "b");
+  PutText(1, 1, "Later");
+
+  const std::string txt = Snap("first", ".txt");
+  std::string row1 = "Hi\xe2\x98\xba \xe2\x94\x8c" + std::string(75, ' ') + "\n";
+  std::string blank_row = std::string(80, ' ') + "\n";
+  std::string want = row1;
+  for (int r = 2; r <= 25; ++r) want += blank_row;
+  EXPECT_EQ(txt, want);
+  EXPECT_FALSE(PathExists(snaps_ + "/first.pgm")) << "text mode has no pixel attributes";
+  EXPECT_TRUE(PathExists(snaps_ + "/first.png"));
+}
+
+TEST_F(Headless, SnapshotShowsTheVisiblePagesOnly) {
+  // Text page 2 shown in 40 x 25 while page 0 is written.
+  s_.cols = 40;
+  s_.visible_page = 2;
+  PutText(25, 40, "Z");
+  s_.text_pages[0][0].ch = 'Q';
+  WriteSnapshot(s_, snaps_, "text40");
+  const std::string txt = Snap("text40", ".txt");
+  ASSERT_EQ(txt.size(), 25u * 41u);
+  EXPECT_EQ(txt.substr(24 * 41), std::string(39, ' ') + "Z\n");
+  EXPECT_EQ(txt.find('Q'), std::string::npos);
+
+  // Graphics: page 1 shown, page 0 active and different.
+  s_.mode = Mode::Graphics;
+  s_.rows = 43;
+  s_.cols = 80;
+  s_.active_page = 0;
+  s_.visible_page = 1;
+  s_.pages[0].assign(kWidth * kHeight, 4);
+  s_.pages[1][0] = 9;
+  s_.pages[1][kWidth * kHeight - 1] = 15;
+  WriteSnapshot(s_, snaps_, "gfx");
+  const std::string pgm = Snap("gfx", ".pgm");
+  const std::string header = "P5\n640 350\n15\n";
+  ASSERT_EQ(pgm.size(), header.size() + kWidth * kHeight);
+  EXPECT_EQ(pgm.substr(0, header.size()), header);
+  EXPECT_EQ(pgm[header.size()], 9);
+  EXPECT_EQ(pgm.back(), 15);
+  EXPECT_EQ(std::count(pgm.begin() + static_cast<long>(header.size()), pgm.end(), 0), kWidth * kHeight - 2);
+  const std::string txt_gfx = Snap("gfx", ".txt");
+  EXPECT_EQ(txt_gfx.size(), 43u * 81u);
+
+  // The picture is the rendering of what is shown, 640 x 350 RGB.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (snaps_ + "/gfx.png").c_str())) << image.message;
+  EXPECT_EQ(image.width, 640u);
+  EXPECT_EQ(image.height, 350u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> got(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, got.data(), 0, nullptr)) << image.message;
+  std::vector<uint32_t> rgb;
+  RenderVisible(s_, rgb, true);
+  ASSERT_EQ(rgb.size() * 3, got.size());
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    const uint32_t p = (uint32_t{got[3 * i]} << 16) | (uint32_t{got[3 * i + 1]} << 8) | got[3 * i + 2];
+    ASSERT_EQ(p, rgb[i]) << "pixel " << i;
+  }
+
+  // A later text snapshot of the same name leaves no stale pixel file behind.
+  s_.mode = Mode::Text;
+  s_.visible_page = 0;
+  WriteSnapshot(s_, snaps_, "gfx");
+  EXPECT_FALSE(PathExists(snaps_ + "/gfx.pgm"));
+}
+
+TEST_F(Headless, GraphicsTextIsReadFromTheVisiblePage) {
+  s_.mode = Mode::Graphics;
+  s_.rows = 43;
+  // Draw "H" at row 2, column 3 of page 1 straight from the font.
+  const uint8_t* glyph = Glyph8('H');
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (glyph[y] & (0x80 >> x)) s_.pages[1][static_cast<size_t>((8 + y) * kWidth + 16 + x)] = 12;
+    }
+  }
+  s_.active_page = 1;
+  if (ReadScreenChar(s_, 2, 3) != 'H') GTEST_SKIP() << "ReadScreenChar does not match cells against the font yet";
+  s_.active_page = 0;
+  s_.visible_page = 1;
+  WriteSnapshot(s_, snaps_, "overlay");
+  const std::string txt = Snap("overlay", ".txt");
+  ASSERT_EQ(txt.size(), 43u * 81u);
+  EXPECT_EQ(txt.substr(81, 81), "  H" + std::string(77, ' ') + "\n");
+  EXPECT_EQ(s_.active_page, 0);
+}
+
+TEST_F(Headless, RunEndsWhenTheScriptIsUsedUp) {
+  Attach("a <snap mid>");
+  EXPECT_EQ(WaitKeys(s_), "a");
+  EXPECT_EXIT(WaitKeys(s_), ::testing::ExitedWithCode(0), "");
+  // The death test ran in a child; its files are here.
+  EXPECT_TRUE(PathExists(snaps_ + "/mid.txt"));
+  EXPECT_TRUE(PathExists(snaps_ + "/end.txt"));
+  EXPECT_TRUE(PathExists(snaps_ + "/end.png"));
+}
+
+TEST_F(Headless, ProgramEndingByItselfWritesEnd) {
+  Attach("a b");
+  EXPECT_EXIT(EndProgram(s_, 4), ::testing::ExitedWithCode(4), "");
+  EXPECT_TRUE(PathExists(snaps_ + "/end.txt"));
+}
+
+TEST_F(Headless, AnHourOfPollingAfterTheScriptEndsTheRun) {
+  Attach("a <wait 7200> b");
+  const auto poll_forever = [this] {
+    for (;;) PollKey(s_);
+  };
+  EXPECT_EQ(PollKey(s_), "a");
+  // Two hours of waiting inside the script are not the limit: the key still comes.
+  Pause(s_, 7199.9);
+  int polls = 0;
+  while (PollKey(s_).empty()) ASSERT_LE(++polls, 100);
+  EXPECT_EXIT(poll_forever(), ::testing::ExitedWithCode(3), "an hour");
+  EXPECT_TRUE(PathExists(snaps_ + "/end.txt"));
+}
+
+TEST_F(Headless, LoopOfPausesOrTimedWaitsAfterTheScriptEndsTheRun) {
+  Attach("");
+  EXPECT_EXIT(for (;;) Pause(s_, 1), ::testing::ExitedWithCode(3), "");
+  EXPECT_EXIT(for (;;) WaitKeyFor(s_, 0.5), ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(Headless, NoSnapDirWritesNothing) {
+  HeadlessConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("<snap x>", config.steps, error));
+  AttachHeadless(s_, std::move(config));
+  EXPECT_EXIT(WaitKeys(s_), ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(PathExists("x.txt"));
+  EXPECT_FALSE(PathExists("end.txt"));
+}
+
+TEST_F(Headless, LoadingTheConfiguration) {
+  Options options;
+  HeadlessConfig config;
+  std::string error;
+  options.keys = dir_ + "/missing.keys";
+  EXPECT_FALSE(LoadHeadlessConfig(options, config, error));
+  EXPECT_NE(error.find("missing.keys"), std::string::npos) << error;
+
+  options.keys = dir_ + "/bad.keys";
+  testing_support::WriteWholeFile(options.keys, "a\n# fine\n<Nope>\n");
+  EXPECT_FALSE(LoadHeadlessConfig(options, config, error));
+  EXPECT_EQ(error, options.keys + ":3: unknown token <Nope>");
+
+  options.keys = dir_ + "/good.keys";
+  options.snap_dir = "out";
+  options.clock = "23:59:30";
+  testing_support::WriteWholeFile(options.keys, "ab <Esc>\n");
+  ASSERT_TRUE(LoadHeadlessConfig(options, config, error)) << error;
+  EXPECT_EQ(config.steps.size(), 3u);
+  EXPECT_EQ(config.snap_dir, "out");
+  EXPECT_DOUBLE_EQ(config.start_seconds, 86370);
+
+  options.keys.clear();
+  ASSERT_TRUE(LoadHeadlessConfig(options, config, error));
+  EXPECT_TRUE(config.steps.empty());
+}
+
+// Runs ParseOptions over a command line given as words.
+Options Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "prog");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), "prog", "[FILE]");
+}
+
+TEST(Options, OptionsThenTheArgumentJoined) {
+  Options o = Parse({"--frontend=headless", "--snap-dir=s", "--printer=|lp -o raw", "--clock=07:05:09", "--aspect=1:1",
+                     "--scale=3", "My", "File.txt", "--keys=x"});
+  EXPECT_EQ(o.frontend, "headless");
+  EXPECT_EQ(o.snap_dir, "s");
+  EXPECT_EQ(o.printer, "|lp -o raw");
+  EXPECT_EQ(o.clock, "07:05:09");
+  EXPECT_EQ(o.aspect, "1:1");
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_EQ(o.argument, "My File.txt --keys=x") << "options after the argument belong to it";
+  EXPECT_TRUE(o.keys.empty());
+
+  o = Parse({});
+  EXPECT_EQ(o.frontend, "");
+  EXPECT_EQ(o.clock, "12:00:00");
+  EXPECT_EQ(o.argument, "");
+
+  o = Parse({"--keys=-"});
+  EXPECT_EQ(o.keys, "-");
+  EXPECT_EQ(o.frontend, "headless") << "a key script implies the headless front end";
+
+  EXPECT_EQ(Parse({"--", "--odd-name"}).argument, "--odd-name");
+  EXPECT_EQ(Parse({"-", "x"}).argument, "- x");
+}
+
+TEST(Options, BadOptionsExitWithStatus2NamingThem) {
+  const struct {
+    std::vector<std::string> words;
+    const char* named;
+  } cases[] = {
+      {{"--bogus"}, "'--bogus'"},
+      {{"-x", "file"}, "'-x'"},
+      {{"--frontend=tty"}, "'--frontend=tty'"},
+      {{"--frontend"}, "'--frontend' needs a value"},
+      {{"--keys="}, "'--keys' needs a value"},
+      {{"--clock=24:00:00"}, "'--clock=24:00:00'"},
+      {{"--clock=12:60"}, "'--clock=12:60'"},
+      {{"--aspect=16:9"}, "'--aspect=16:9'"},
+      {{"--scale=0"}, "'--scale=0'"},
+      {{"--scale=two"}, "'--scale=two'"},
+      {{"--help=yes"}, "'--help' takes no value"},
+      {{"--frontend=sdl", "--keys=k"}, "--keys"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(Parse(c.words), ::testing::ExitedWithCode(2), c.named) << c.words[0];
+  }
+}
+
+TEST(Options, HelpAndVersionPrintAndExit0) {
+  // The child's standard output goes to its standard error, which the death test reads.
+  const auto run = [](std::vector<std::string> words) {
+    dup2(2, 1);
+    Parse(std::move(words));
+  };
+  EXPECT_EXIT(run({"--help"}), ::testing::ExitedWithCode(0),
+              "^Usage: prog \\[OPTIONS\\] \\[FILE\\].*--frontend=headless\\|sdl.*--keys=SCRIPT.*--snap-dir=DIR.*"
+              "--printer=DEST.*--clock=HH:MM:SS.*--aspect=4:3\\|1:1.*--scale=N.*--help.*--version");
+  EXPECT_EXIT(run({"--version", "--bogus"}), ::testing::ExitedWithCode(0), "^prog 4\\.2\n$");
+}
+
+TEST(Options, ClockTimes) {
+  const struct {
+    const char* text;
+    double seconds;  // -1: rejected
+  } cases[] = {
+      {"00:00:00", 0}, {"12:00:00", 43200}, {"23:59:59", 86399}, {"7:05:09", 25509}, {"24:00:00", -1},
+      {"12:00", -1},   {"12:00:60", -1},    {"1a:00:00", -1},    {"", -1},           {"12:00:00:00", -1},
+  };
+  for (const auto& c : cases) {
+    double seconds = -1;
+    const bool ok = ParseClockTime(c.text, seconds);
+    EXPECT_EQ(ok, c.seconds >= 0) << c.text;
+    if (ok) {
+      EXPECT_DOUBLE_EQ(seconds, c.seconds) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace surface

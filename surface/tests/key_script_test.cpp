@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "surface/headless/headless.h"
+
+namespace surface {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+KeyString Nul(int code) { return KeyString{'\0', static_cast<char>(code)}; }
+
+// The keys a script types, failing the test when it does not parse.
+std::vector<KeyString> KeysOf(std::string_view script) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_TRUE(ParseKeyScript(script, steps, error)) << script << ": " << error;
+  std::vector<KeyString> keys;
+  for (const ScriptStep& step : steps) {
+    EXPECT_EQ(step.kind, Kind::Key) << script;
+    keys.push_back(step.key);
+  }
+  return keys;
+}
+
+TEST(KeyScript, TokensGiveTheirKeys) {
+  const struct {
+    const char* token;
+    KeyString key;
+  } cases[] = {
+      {"<Enter>", "\r"},
+      {"<Esc>", "\x1b"},
+      {"<Tab>", "\t"},
+      {"<BkSp>", "\b"},
+      {"<Space>", " "},
+      {"<lt>", "<"},
+      {"<gt>", ">"},
+      {"<ShiftTab>", Nul(15)},
+      {"<Up>", Nul(72)},
+      {"<Down>", Nul(80)},
+      {"<Left>", Nul(75)},
+      {"<Right>", Nul(77)},
+      {"<Home>", Nul(71)},
+      {"<End>", Nul(79)},
+      {"<PgUp>", Nul(73)},
+      {"<PgDn>", Nul(81)},
+      {"<Ins>", Nul(82)},
+      {"<Del>", Nul(83)},
+      {"<F1>", Nul(59)},
+      {"<F10>", Nul(68)},
+      {"<Shift-F1>", Nul(84)},
+      {"<Shift-F10>", Nul(93)},
+      {"<Ctrl-F1>", Nul(94)},
+      {"<Ctrl-F10>", Nul(103)},
+      {"<Alt-F1>", Nul(104)},
+      {"<Alt-F10>", Nul(113)},
+      {"<Alt-Q>", Nul(16)},
+      {"<Alt-P>", Nul(25)},
+      {"<Alt-A>", Nul(30)},
+      {"<Alt-L>", Nul(38)},
+      {"<Alt-Z>", Nul(44)},
+      {"<Alt-M>", Nul(50)},
+      {"<Alt-1>", Nul(120)},
+      {"<Alt-9>", Nul(128)},
+      {"<Alt-0>", Nul(129)},
+      {"<Alt-->", Nul(130)},
+      {"<Alt-=>", Nul(131)},
+      {"<Ctrl-A>", "\x01"},
+      {"<Ctrl-Z>", "\x1a"},
+      {"<Ctrl-Left>", Nul(115)},
+      {"<Ctrl-Right>", Nul(116)},
+      {"<Ctrl-Home>", Nul(119)},
+      {"<Ctrl-End>", Nul(117)},
+      {"<Ctrl-PgUp>", Nul(132)},
+      {"<Ctrl-PgDn>", Nul(118)},
+      {"<nul 59>", Nul(59)},
+      {"<chr 0>", KeyString(1, '\0')},
+      {"<chr 255>", "\xff"},
+      {"\xc3\xa9", "\x82"},      // é
+      {"\xe2\x94\x8c", "\xda"},  // ┌
+      {"\xe2\x98\xba", "\x01"},  // ☺, the graphic form of code 1
+      {">", ">"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeysOf(c.token), std::vector<KeyString>{c.key}) << c.token;
+  }
+}
+
+TEST(KeyScript, TextAndBracketsMixAcrossLinesAndComments) {
+  const std::string script =
+      "# a comment line, <Unknown> is not read here\n"
+      "ab<Enter>  c\t<nul 72>\r\n"
+      "   # indented comment\n"
+      "\n"
+      "d#e\n";
+  EXPECT_EQ(KeysOf(script), (std::vector<KeyString>{"a", "b", "\r", "c", Nul(72), "d", "#", "e"}));
+  EXPECT_TRUE(KeysOf("").empty());
+  EXPECT_TRUE(KeysOf("# only\n#comments").empty());
+}
+
+TEST(KeyScript, ControlSteps) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("<wait 0.25> <idle 3> <snap menu-1_b> <wait 5>", steps, error)) << error;
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].kind, Kind::Wait);
+  EXPECT_DOUBLE_EQ(steps[0].seconds, 0.25);
+  EXPECT_EQ(steps[1].kind, Kind::Idle);
+  EXPECT_EQ(steps[1].polls, 3);
+  EXPECT_EQ(steps[2].kind, Kind::Snap);
+  EXPECT_EQ(steps[2].name, "menu-1_b");
+  EXPECT_EQ(steps[3].kind, Kind::Wait);
+  EXPECT_DOUBLE_EQ(steps[3].seconds, 5);
+}
+
+TEST(KeyScript, ErrorsNameTheirLine) {
+  const struct {
+    const char* script;
+    int line;
+    const char* fragment;  // part of the message
+  } cases[] = {
+      {"<Enter>\n<Bogus>", 2, "unknown token <Bogus>"},
+      {"a\nb\n<Enter", 3, "unclosed"},
+      {"abc<Enter", 1, "unclosed"},
+      {"<nul 256>", 1, "bad number"},
+      {"<chr x>", 1, "bad number"},
+      {"<chr -1>", 1, "bad number"},
+      {"<wait>", 1, "unknown token"},
+      {"<wait -1>", 1, "bad number"},
+      {"<wait 1.2.3>", 1, "bad number"},
+      {"<idle 2.5>", 1, "bad number"},
+      {"<snap ../x>", 1, "bad snapshot name"},
+      {"<snap a/b>", 1, "bad snapshot name"},
+      {"<snap >", 1, "bad snapshot name"},
+      {"<nul 1 2>", 1, "unknown token"},
+      {"# fine\n\xe2\x82\xac", 2, "code page 437"},  // €
+      {"\xff", 1, "UTF-8"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptStep> steps;
+    int line = 0;
+    std::string message;
+    EXPECT_FALSE(ParseKeyScript(c.script, steps, line, message)) << c.script;
+    EXPECT_EQ(line, c.line) << c.script;
+    EXPECT_NE(message.find(c.fragment), std::string::npos) << c.script << " gave: " << message;
+    EXPECT_TRUE(steps.empty()) << c.script;
+
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(c.script, steps, error));
+    EXPECT_EQ(error, "line " + std::to_string(c.line) + ": " + message);
+  }
+}
+
+}  // namespace
+}  // namespace surface
