@@ -1,4 +1,5 @@
-// Minimal program until the editor lands: shows an empty text screen.
+// RONDELY: a full-screen editor for plain text files of up to 1600 lines.
+#include "editor/editor_commands.h"
 #include "surface/frontend.h"
 #include "surface/surface.h"
 
@@ -6,7 +7,7 @@ int main(int argc, char** argv) {
   surface::Options options = surface::ParseOptions(argc, argv, "rondely", "[FILE]");
   surface::Surface s;
   surface::StartSurface(s, options, "RONDELY");
-  surface::SetTextGrid(s, 80, 25);
-  surface::WaitKeys(s);
-  surface::EndProgram(s, 0);
+  editor::EditorState ed;
+  editor::StartEditor(s, ed, options.argument);
+  editor::MainMenu(s, ed);
 }

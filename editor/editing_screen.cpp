@@ -1,0 +1,175 @@
+// The full-screen editing view: the window of rows 1 to R - 1 over the buffer,
+// the status line at row R, and what each exit of the line editor does.
+#include <algorithm>
+#include <string>
+
+#include "editor/editor_commands.h"
+#include "editor/help_pages.h"
+#include "editor/line_editor.h"
+#include "editor/line_operations.h"
+#include "editor/screen_text.h"
+#include "media/number_text.h"
+
+namespace editor {
+
+namespace {
+
+// The last line PgDn may reach.
+constexpr int kLastPageDownLine = 1575;
+
+struct View {
+  int rows;  // R: the status line's row
+  int fg;    // blank cells of the window: text foreground on background 0
+  int window_bottom() const { return rows - 1; }
+};
+
+void BlankRow(surface::Surface& s, const View& v, int row) { surface::ScrollWindow(s, row, 1, row, 80, 0, v.fg); }
+
+// The line's text up to its last non-blank, in its colour pair; `full` paints all 80 cells.
+void DrawBufferLine(surface::Surface& s, const EditorState& ed, int row, int line, bool full) {
+  if (line < 1 || line > kBufferLines) return;
+  const std::string& text = ed.buffer.text[static_cast<size_t>(line)];
+  PrintAt(s, row, 1, full ? text : TrimRight(text), ed.buffer.colours[static_cast<size_t>(line)]);
+}
+
+// Redraws window rows `from_row` down with the cursor row showing the current line.
+void RedrawWindow(surface::Surface& s, const EditorState& ed, const View& v, int from_row, bool full) {
+  for (int row = from_row; row <= v.window_bottom(); ++row) {
+    BlankRow(s, v, row);
+    DrawBufferLine(s, ed, row, ed.current_line + row - ed.cursor_row, full);
+  }
+}
+
+std::string StatusFileName(const std::string& name) {
+  if (name.size() > 12) return name.substr(name.size() - 12);
+  return PadTo(name, 12);
+}
+
+void OpenScreen(surface::Surface& s, EditorState& ed, View& v) {
+  v.rows = ed.settings.screen_rows;
+  v.fg = ed.settings.text_fg;
+  surface::SetTextGrid(s, 80, v.rows);
+  DrawHelpPages(s, ed.settings);
+  surface::SetColors(s, ed.settings.text_fg, ed.settings.text_bg);
+  surface::ScrollWindow(s, 1, 1, v.window_bottom(), 80, 1 - v.rows, v.fg);
+  PrintAt(s, v.rows, 2,
+          " Line #:      Column #:      File Name: " + StatusFileName(ed.file_name) + " [Esc] Exit  [Alt-H] Help ",
+          ReversedMenuColours(ed.settings));
+  for (int row = 1; row <= v.window_bottom(); ++row) DrawBufferLine(s, ed, row, row, false);
+  ed.current_line = 1;
+  ed.cursor_row = 1;
+  ed.cursor_col = 1;
+}
+
+void MoveDown(surface::Surface& s, EditorState& ed, const View& v) {
+  if (ed.current_line >= kLastCursorLine) return;
+  ++ed.current_line;
+  if (ed.cursor_row == v.window_bottom()) {
+    surface::ScrollWindow(s, 1, 1, v.window_bottom(), 80, 1, v.fg);
+    DrawBufferLine(s, ed, ed.cursor_row, ed.current_line, false);
+  } else {
+    ++ed.cursor_row;
+  }
+}
+
+void MoveUp(surface::Surface& s, EditorState& ed, const View& v) {
+  if (ed.current_line <= 1) return;
+  --ed.current_line;
+  if (ed.cursor_row == 1) {
+    surface::ScrollWindow(s, 1, 1, v.window_bottom(), 80, -1, v.fg);
+    DrawBufferLine(s, ed, 1, ed.current_line, false);
+  } else {
+    --ed.cursor_row;
+  }
+}
+
+void PageUp(surface::Surface& s, EditorState& ed, const View& v) {
+  const int target = ed.current_line - v.window_bottom();
+  if (target < v.window_bottom()) {
+    ed.current_line = 1;
+    ed.cursor_row = 1;
+  } else {
+    ed.current_line = target;
+  }
+  RedrawWindow(s, ed, v, 1, false);
+}
+
+void PageDown(surface::Surface& s, EditorState& ed, const View& v) {
+  const int target = ed.current_line + v.window_bottom();
+  if (target > kLastPageDownLine) return;
+  ed.current_line = target;
+  RedrawWindow(s, ed, v, 1, false);
+}
+
+// Enter: down one line, and in insert mode (with room) split the line left.
+void EnterKey(surface::Surface& s, EditorState& ed, const View& v) {
+  const int left = ed.current_line;
+  MoveDown(s, ed, v);
+  if (ed.current_line != left && ed.settings.insert_mode != 0 && ed.line_count < 1599) {
+    SplitLine(ed, left, ed.cursor_col);
+    surface::ScrollWindow(s, ed.cursor_row, 1, v.window_bottom(), 80, -1, v.fg);
+    if (ed.cursor_row > 1) {
+      BlankRow(s, v, ed.cursor_row - 1);
+      DrawBufferLine(s, ed, ed.cursor_row - 1, left, false);
+    }
+    DrawBufferLine(s, ed, ed.cursor_row, ed.current_line, false);
+  }
+  ed.cursor_col = 1;
+}
+
+void DeleteLineKey(surface::Surface& s, EditorState& ed, const View& v) {
+  DeleteBufferLine(ed, ed.current_line);
+  surface::ScrollWindow(s, ed.cursor_row, 1, v.window_bottom(), 80, 1, v.fg);
+  DrawBufferLine(s, ed, v.window_bottom(), ed.current_line + v.window_bottom() - ed.cursor_row, false);
+}
+
+}  // namespace
+
+void EditingScreen(surface::Surface& s, EditorState& ed) {
+  View v{};
+  OpenScreen(s, ed, v);
+  for (;;) {
+    PrintAt(s, v.rows, 10, media::SignedNumberText(ed.current_line), ReversedMenuColours(ed.settings));
+    const size_t index = static_cast<size_t>(ed.current_line);
+    std::string line = ed.buffer.text[index];
+    LineField field;
+    field.row = ed.cursor_row;
+    field.start_col = 1;
+    field.colours = ed.buffer.colours[index];
+    field.indicator_row = v.rows;
+    field.indicator_colours = ReversedMenuColours(ed.settings);
+    field.line_number = ed.current_line;
+    int offset = ed.cursor_col - 1;
+    const int code = LineEditor(s, ed, line, offset, field);
+    ed.cursor_col = offset + 1;
+    ed.buffer.text[index] = line;
+    ed.line_count = std::max(ed.line_count, ed.last_typed_line);
+
+    switch (code) {
+      case exit_code::kEnter: EnterKey(s, ed, v); break;
+      case exit_code::kDown: MoveDown(s, ed, v); break;
+      case exit_code::kUp: MoveUp(s, ed, v); break;
+      case exit_code::kPgUp: PageUp(s, ed, v); break;
+      case exit_code::kPgDn: PageDown(s, ed, v); break;
+      case exit_code::kDeleteLine: DeleteLineKey(s, ed, v); break;
+      case exit_code::kMarkLine: ToggleMark(ed, ed.current_line); break;
+      case exit_code::kCopyMarked:
+        CopyMarkedLines(ed, ed.current_line);
+        RedrawWindow(s, ed, v, ed.cursor_row, true);
+        break;
+      case exit_code::kUnmarkAll:
+        UnmarkAll(ed);
+        RedrawWindow(s, ed, v, 1, false);
+        break;
+      case exit_code::kToggleRows:
+        ed.settings.screen_rows = ed.settings.screen_rows == 25 ? 43 : 25;
+        OpenScreen(s, ed, v);
+        break;
+      case exit_code::kEsc: surface::ClearScreen(s); return;
+      default: break;
+    }
+    surface::MoveCursor(s, ed.cursor_row, ed.cursor_col);
+  }
+}
+
+}  // namespace editor

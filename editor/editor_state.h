@@ -1,0 +1,69 @@
+// The editor's one set of shared state, owned by main and passed by reference
+// to every command: the text buffer with its colour pairs, the settings kept in
+// rondely.cnf, the file names and the editing position.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "surface/surface.h"
+
+namespace editor {
+
+constexpr int kBufferLines = 1600;
+constexpr int kLineWidth = 80;
+// The cursor never goes below this line, so splits and copies have room.
+constexpr int kLastCursorLine = 1598;
+// Loading stops when the line count would pass this.
+constexpr int kLoadLimit = 1598;
+constexpr int kCopyBufferLines = 99;
+
+struct ColourPair {
+  int fg = 7;
+  int bg = 0;
+};
+
+// Lines 1-1600, each exactly 80 CP437 bytes; index 0 is unused so that line
+// numbers index directly.
+struct TextBuffer {
+  std::vector<std::string> text = std::vector<std::string>(kBufferLines + 1, std::string(kLineWidth, ' '));
+  std::vector<ColourPair> colours = std::vector<ColourPair>(kBufferLines + 1);
+};
+
+struct EditorSettings {
+  int menu_fg = 7;
+  int menu_bg = 0;
+  int text_fg = 7;
+  int text_bg = 0;
+  int insert_mode = 0;  // 0 overtype, -1 insert
+  std::string line_drawing = "N";
+  int screen_rows = 25;
+};
+
+struct EditorState {
+  TextBuffer buffer;
+  int line_count = 0;
+  int last_typed_line = 0;
+  int current_line = 1;
+  int cursor_row = 1;
+  int cursor_col = 1;
+  std::string file_name;
+  std::string print_file_name;
+  std::string dos_command;
+  std::vector<std::string> copy_buffer;
+  EditorSettings settings;
+  // 0 none, 1 Esc struck at the error message, 2 any other key.
+  int file_error = 0;
+  // Solid strips for the picture printer's progress display.
+  surface::Image vertical_strip;
+  surface::Image horizontal_strip;
+};
+
+inline ColourPair TextColours(const EditorSettings& st) { return {st.text_fg, st.text_bg}; }
+inline ColourPair MenuColours(const EditorSettings& st) { return {st.menu_fg, st.menu_bg}; }
+inline ColourPair ReversedMenuColours(const EditorSettings& st) { return {st.menu_bg, st.menu_fg}; }
+
+// A marked line shows the text colours swapped.
+inline bool IsMarked(const EditorSettings& st, const ColourPair& c) { return c.fg == st.text_bg; }
+
+}  // namespace editor

@@ -1,0 +1,24 @@
+#include "editor/key_code.h"
+
+#include <cstdint>
+
+#include "surface/surface.h"
+
+namespace editor {
+
+int KeyCode(const surface::KeyString& key) {
+  if (key.empty()) return 0;
+  int code = static_cast<uint8_t>(key[0]);
+  if (key.size() > 1) code += 256 * static_cast<uint8_t>(key[1]);
+  return code;
+}
+
+int ReadKeyCode(surface::Surface& s) {
+  const surface::KeyString key = surface::WaitKeys(s);
+  if (key.empty()) surface::EndProgram(s, 0);
+  return KeyCode(key);
+}
+
+void Beep(surface::Surface& s) { surface::Tone(s, 999, 1); }
+
+}  // namespace editor

@@ -1,0 +1,159 @@
+// The main menu and the small actions it handles itself: the print
+// destination, the load prompt, the colour screens and the printer definition.
+#include <string>
+
+#include "editor/editor_commands.h"
+#include "editor/help_pages.h"
+#include "editor/key_code.h"
+#include "editor/line_editor.h"
+#include "editor/name_prompt.h"
+#include "editor/screen_text.h"
+#include "editor/text_files.h"
+#include "media/number_text.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kFirstItemRow = 9;
+constexpr int kLastItemRow = 18;
+constexpr int kItemCol = 31;
+
+const char* const kItems[] = {
+    " [E]dit file      ", " [P]rint file     ", " [S]ave file      ", " [L]oad file      ", " [A]ppend file    ",
+    " [M]enu colors    ", " [T]ext colors    ", " [D]efine printer ", " [O]/S command    ", " [Q]uit program   ",
+};
+constexpr char kItemKeys[] = "EPSLAMTDOQ";
+
+void DrawItem(surface::Surface& s, const EditorSettings& st, int row, bool highlighted) {
+  PrintAt(s, row, kItemCol, kItems[row - kFirstItemRow], highlighted ? ReversedMenuColours(st) : MenuColours(st));
+}
+
+void DrawMenu(surface::Surface& s, EditorState& ed) {
+  surface::SetTextGrid(s, 80, 25);
+  DrawHelpPages(s, ed.settings);
+  ed.file_name = ToUpper(TrimRight(ed.file_name));
+  surface::SetColors(s, 0, 0);
+  surface::ClearScreen(s);
+  const EditorSettings& st = ed.settings;
+  PrintAt(s, 24, 29, media::SignedNumberText(ed.line_count) + " Total Text Lines ", ReversedMenuColours(st));
+  PrintAt(s, 20, 24, " Strike [Alt-H] for Help Screen ", ReversedMenuColours(st));
+  const std::string rule(40, '\xCD');
+  PrintAt(s, 4, 19, "\xC9" + rule + "\xBB", MenuColours(st));
+  PrintAt(s, 5, 19, Cp437("║ Edit File:                             ║"), MenuColours(st));
+  PrintAt(s, 6, 19, "\xC8" + rule + "\xBC", MenuColours(st));
+  PrintAt(s, 5, 32, ed.file_name, MenuColours(st));
+  for (int row = kFirstItemRow; row <= kLastItemRow; ++row) DrawItem(s, st, row, false);
+}
+
+void LoadPrompt(surface::Surface& s, EditorState& ed) {
+  std::string name;
+  if (!NamePrompt(s, ed, "File Name: ", 15, ed.file_name, name)) return;
+  ed.file_name = name;
+  if (!name.empty()) LoadFile(s, ed);
+}
+
+// Every line takes the new text colours, which also removes all marks.
+void TextColoursAction(surface::Surface& s, EditorState& ed) {
+  ColourScreen(s, "      Edit Foreground and Background Colors for Editing Screen       ", ed.settings.text_fg,
+               ed.settings.text_bg);
+  for (ColourPair& c : ed.buffer.colours) c = TextColours(ed.settings);
+}
+
+// Runs the action of a menu letter; `by_enter` tells Enter on the row from the letter itself.
+void RunItem(surface::Surface& s, EditorState& ed, char item, bool by_enter) {
+  switch (item) {
+    case 'E': EditingScreen(s, ed); break;
+    case 'P': PrintPrompt(s, ed); break;
+    case 'S': SaveFile(s, ed); break;
+    case 'L': LoadPrompt(s, ed); break;
+    case 'A': AppendFile(s, ed); break;
+    case 'M':
+      ColourScreen(s,
+                   by_enter ? "Edit Foreground and Background Colors for Screen and your Menu Title:"
+                            : "  Edit Foreground and Background Colors for Screen and  Menu Title   ",
+                   ed.settings.menu_fg, ed.settings.menu_bg);
+      break;
+    case 'T': TextColoursAction(s, ed); break;
+    case 'D': DefinePrinter(s, ed); break;
+    case 'O': DosCommand(s, ed); break;
+    case 'Q': QuitPrompt(s, ed); break;
+    default: break;
+  }
+}
+
+// The item letter a key chooses, or 0.
+char ItemOfKey(int key) {
+  if (key < 'A' || key > 'z') return 0;
+  const char upper = static_cast<char>(key >= 'a' ? key - 32 : key);
+  for (const char c : kItemKeys)
+    if (c != 0 && c == upper) return c;
+  return 0;
+}
+
+}  // namespace
+
+void MainMenu(surface::Surface& s, EditorState& ed) {
+  for (;;) {
+    DrawMenu(s, ed);
+    int row = kFirstItemRow;
+    for (bool acted = false; !acted;) {
+      DrawItem(s, ed.settings, row, true);
+      surface::MoveCursor(s, surface::kOmitted, surface::kOmitted, 0);
+      const int key = ReadKeyCode(s);
+      acted = true;
+      if (const char item = ItemOfKey(key); item != 0) {
+        RunItem(s, ed, item, false);
+      } else if (key == kKeyEnter) {
+        RunItem(s, ed, kItemKeys[row - kFirstItemRow], true);
+      } else if (key == kKeyEsc) {
+        QuitPrompt(s, ed);
+      } else if (key == ExtendedCode(scan::kAltH)) {
+        ShowHelp(s);
+      } else if (key == ExtendedCode(scan::kAltA)) {
+        ShowChart(s);
+      } else if (key == kKeyTab || key == ExtendedCode(surface::scan::kDown)) {
+        DrawItem(s, ed.settings, row, false);
+        row = row == kLastItemRow ? kFirstItemRow : row + 1;
+        acted = false;
+      } else if (key == ExtendedCode(surface::scan::kShiftTab) || key == ExtendedCode(surface::scan::kUp)) {
+        DrawItem(s, ed.settings, row, false);
+        row = row == kFirstItemRow ? kLastItemRow : row - 1;
+        acted = false;
+      } else {
+        acted = false;
+      }
+    }
+  }
+}
+
+void PrintPrompt(surface::Surface& s, EditorState& ed) {
+  PrintAt(s, 20, 23, "      [P]rinter or [F]ile: _      ", MenuColours(ed.settings));
+  const int key = ReadKeyCode(s);
+  std::string destination;
+  if (key == 'P' || key == 'p') {
+    destination = "LPT1:";
+  } else if (key == 'F' || key == 'f') {
+    std::string name;
+    if (!NamePrompt(s, ed, "File Name: ", 15, ed.print_file_name, name)) return;
+    ed.print_file_name = name;
+    destination = name;
+  }
+  if (destination.empty()) return;
+  // The printing utility takes over here once it exists; the menu then redraws the pages.
+  DrawHelpPages(s, ed.settings);
+}
+
+void DefinePrinter(surface::Surface& s, EditorState& ed) {
+  PrintAt(s, 20, 18, "Enable Line Drawing Characters on Printer? ", MenuColours(ed.settings));
+  PrintAt(s, 20, 61, ed.settings.line_drawing, ReversedMenuColours(ed.settings));
+  std::string field = ed.settings.line_drawing.empty() ? std::string(" ") : ed.settings.line_drawing;
+  const int menu_bg = ed.settings.menu_bg;
+  if (EditField(s, ed, field, 61, ColourPair{menu_bg, menu_bg}) != exit_code::kEsc) {
+    ed.settings.line_drawing = ToUpper(TrimRight(field)) == "Y" ? "Y" : "N";
+  }
+  surface::SetColors(s, 0, 0);
+  surface::ClearScreen(s);
+}
+
+}  // namespace editor

@@ -1,0 +1,19 @@
+// Main-menu Q or Esc: the confirmed end of the program.
+#include "editor/editor_commands.h"
+#include "editor/key_code.h"
+#include "editor/screen_text.h"
+#include "editor/settings_file.h"
+
+namespace editor {
+
+void QuitPrompt(surface::Surface& s, EditorState& ed) {
+  PrintAt(s, 20, 22, "Lose your changes and exit? [Y/N]: _", MenuColours(ed.settings));
+  const int key = ReadKeyCode(s);
+  if (key != 'Y' && key != 'y') return;
+  SaveSettings(s, ed.settings);
+  surface::SetColors(s, 7, 0);
+  surface::ClearScreen(s);
+  surface::EndProgram(s, 0);
+}
+
+}  // namespace editor

@@ -1,0 +1,73 @@
+#include "editor/settings_file.h"
+
+#include <charconv>
+#include <string>
+
+#include "editor/screen_text.h"
+
+namespace editor {
+
+namespace {
+
+// The item as a whole integer within [low, high], or `fallback`.
+int IntegerItem(const std::string& item, int low, int high, int fallback) {
+  int value = 0;
+  const char* end = item.data() + item.size();
+  const auto [ptr, ec] = std::from_chars(item.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < low || value > high) return fallback;
+  return value;
+}
+
+}  // namespace
+
+void LoadSettings(surface::Surface& s, EditorSettings& settings) {
+  if (!surface::FileExists(kSettingsFileName)) return;
+  // The error handler is not in force yet: a damaged file must only end the reading.
+  bool failed = false;
+  auto saved_handler = std::move(s.on_error);
+  s.on_error = [&failed](int) { failed = true; };
+
+  surface::DosFile f;
+  std::string items[7];
+  int count = 0;
+  if (surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Input) && !failed) {
+    while (count < 7 && !failed && !surface::AtEndOfFile(s, f)) {
+      std::string item = surface::ReadItem(s, f);
+      if (failed) break;
+      items[count++] = item;
+    }
+    surface::CloseFile(s, f);
+  }
+  s.on_error = std::move(saved_handler);
+
+  const EditorSettings defaults;
+  if (count > 0) settings.menu_fg = IntegerItem(items[0], 0, 15, defaults.menu_fg);
+  if (count > 1) settings.menu_bg = IntegerItem(items[1], 0, 7, defaults.menu_bg);
+  if (count > 2) settings.text_fg = IntegerItem(items[2], 0, 15, defaults.text_fg);
+  if (count > 3) settings.text_bg = IntegerItem(items[3], 0, 7, defaults.text_bg);
+  if (count > 4) settings.insert_mode = IntegerItem(items[4], -1, 0, defaults.insert_mode);
+  if (count > 5) settings.line_drawing = ToUpper(TrimRight(items[5])) == "Y" ? "Y" : "N";
+  if (count > 6) {
+    const int rows = IntegerItem(items[6], 25, 43, defaults.screen_rows);
+    settings.screen_rows = rows == 43 ? 43 : 25;
+  }
+}
+
+void SaveSettings(surface::Surface& s, const EditorSettings& settings) {
+  surface::DosFile f;
+  if (!surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Output)) return;
+  const std::string lines[7] = {std::to_string(settings.menu_fg),     std::to_string(settings.menu_bg),
+                                std::to_string(settings.text_fg),     std::to_string(settings.text_bg),
+                                std::to_string(settings.insert_mode), "\"" + settings.line_drawing + "\"",
+                                std::to_string(settings.screen_rows)};
+  for (const std::string& line : lines) {
+    surface::WriteFileLine(s, f, line);
+    if (f.failed) {
+      surface::DiscardFile(f);
+      return;
+    }
+  }
+  surface::CloseFile(s, f);
+}
+
+}  // namespace editor

@@ -1,0 +1,19 @@
+// rondely.cnf: the seven settings, one per line, in the free-format list style.
+#pragma once
+
+#include "editor/editor_state.h"
+
+namespace editor {
+
+constexpr char kSettingsFileName[] = "rondely.cnf";
+
+// Reads rondely.cnf if it exists. Values that are missing, not numbers where
+// numbers belong, or outside what the screens can show keep their defaults;
+// nothing read here ever stops the program.
+void LoadSettings(surface::Surface& s, EditorSettings& settings);
+
+// Writes rondely.cnf beside the old one and renames it over it; a failed write
+// (reported to the error handler) leaves the old file as it was.
+void SaveSettings(surface::Surface& s, const EditorSettings& settings);
+
+}  // namespace editor

@@ -1,0 +1,64 @@
+// Start-up: the progress strips, the settings, the empty buffer, and either
+// the command-line file or the title screen.
+#include <string>
+
+#include "editor/editor_commands.h"
+#include "editor/key_code.h"
+#include "editor/screen_text.h"
+#include "editor/settings_file.h"
+#include "editor/text_files.h"
+
+namespace editor {
+
+namespace {
+
+// The solid colour-15 strips the picture printer shows its progress with.
+void CaptureProgressStrips(surface::Surface& s, EditorState& ed) {
+  surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
+  surface::FillBox(s, 0, 8, 7, 349, 15);
+  surface::CaptureImage(s, 0, 8, 7, 349, ed.vertical_strip);
+  surface::ClearScreen(s, surface::ClearScope::WholePage);
+  surface::FillBox(s, 0, 0, 639, 7, 15);
+  surface::CaptureImage(s, 0, 0, 639, 7, ed.horizontal_strip);
+  surface::ClearScreen(s, surface::ClearScope::WholePage);
+  surface::SetScreenMode(s, surface::Mode::Text, 0, 0);
+}
+
+void TitleScreen(surface::Surface& s, const EditorSettings& st) {
+  surface::SetScreenMode(s, surface::Mode::Text, 0, 0);
+  surface::SetColors(s, st.text_fg, st.text_bg);
+  surface::SetTextGrid(s, 40, 25);
+  surface::ClearScreen(s);
+  const ColourPair c = TextColours(st);
+  PrintAt(s, 6, 8, Cp437(" ╔═════════════════════╗ "), c);
+  PrintAt(s, 7, 8, Cp437(" ║  ASCII TEXT EDITOR  ║ "), c);
+  PrintAt(s, 8, 8, Cp437(" ║     Version 4.2     ║ "), c);
+  PrintAt(s, 9, 8, Cp437(" ╚═════════════════════╝ "), c);
+  PrintAt(s, 13, 12, "by the Rondely crew", c);
+  PrintAt(s, 16, 12, "Tallowmere Softworks", c);
+  PrintAt(s, 17, 6, "Box 4412, 17 Quillfeather Lane", c);
+  PrintAt(s, 18, 10, "Harrowgate Vale 00913", c);
+  PrintAt(s, 21, 6, "Strike any key to continue...", c);
+  surface::MoveCursor(s, surface::kOmitted, surface::kOmitted, 0);
+  ReadKeyCode(s);
+}
+
+}  // namespace
+
+void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument) {
+  CaptureProgressStrips(s, ed);
+  LoadSettings(s, ed.settings);
+  for (ColourPair& c : ed.buffer.colours) c = TextColours(ed.settings);
+  // A command-line file that cannot be read gets the error handler's message
+  // and the editor goes on with an empty buffer.
+  InstallErrorHandler(s, ed);
+  const std::string name = ToUpper(argument);
+  if (!name.empty() && name != " ") {
+    ed.file_name = name;
+    LoadFile(s, ed);
+    return;
+  }
+  TitleScreen(s, ed.settings);
+}
+
+}  // namespace editor

@@ -1,0 +1,182 @@
+#include "editor/text_files.h"
+
+#include "editor/key_code.h"
+#include "editor/name_prompt.h"
+#include "editor/screen_text.h"
+#include "media/number_text.h"
+
+namespace editor {
+
+namespace {
+
+const char kRetrieving[] = "Retrieving file. Please wait.  Line number:      ";
+
+bool IsNoName(const std::string& name) { return name.empty() || name == " "; }
+
+// Learns the file's length without leaving anything behind: a missing file
+// reads as length 0. Returns false (after the handler's message) when it cannot be opened.
+bool ReadableLength(surface::Surface& s, EditorState& ed, const std::string& name, int64_t& length) {
+  const bool existed = surface::FileExists(name);
+  surface::DosFile probe;
+  if (!surface::OpenFile(s, probe, name, surface::FileMode::Random, 1) || ed.file_error != 0) return false;
+  length = surface::FileLength(s, probe);
+  surface::CloseFile(s, probe);
+  // The random-access open created a missing file; take it away again.
+  if (!existed) surface::DeleteFile(s, name);
+  return true;
+}
+
+// Reads the file's lines into the buffer after line `ed.line_count`. Returns
+// false when reading stopped at the line limit; `read_counter` counts file lines read.
+bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, surface::DosFile& f, int& read_counter) {
+  read_counter = 0;
+  while (ed.file_error == 0 && !surface::AtEndOfFile(s, f)) {
+    const std::string line = surface::ReadFileLine(s, f);
+    if (ed.file_error != 0) break;
+    ++read_counter;
+    PrintAt(s, 22, 60, media::SignedNumberText(read_counter), ReversedMenuColours(ed.settings));
+    for (const std::string& piece : LoadedLinePieces(line)) {
+      ++ed.line_count;
+      if (ed.line_count > kLoadLimit) return false;
+      ed.buffer.text[static_cast<size_t>(ed.line_count)] = piece;
+    }
+  }
+  return true;
+}
+
+// Opens and reads the named file after the lines in use. Returns false when it
+// stopped at the limit; `read_counter` is then the number of file lines read.
+bool ReadTextFile(surface::Surface& s, EditorState& ed, const std::string& name, int& read_counter) {
+  read_counter = 0;
+  int64_t length = 0;
+  if (!ReadableLength(s, ed, name, length) || length == 0) return true;
+  ed.last_typed_line = 0;
+  surface::DosFile f;
+  if (!surface::OpenFile(s, f, name, surface::FileMode::Input) || ed.file_error != 0) return true;
+  const bool complete = ReadLinesIntoBuffer(s, ed, f, read_counter);
+  surface::CloseFile(s, f);
+  return complete;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadedLinePieces(const std::string& file_line) {
+  std::string line;
+  for (char c : file_line) {
+    if (c == '\t') {
+      line.append(8, ' ');
+    } else if (c == '\f') {
+      line += kFormFeedMark;
+    } else if (c == '\x1B') {
+      line += kEscapeMark;
+    } else {
+      line += c;
+    }
+  }
+  if (line.size() == kLineWidth + 1) line.pop_back();
+  std::vector<std::string> pieces;
+  size_t pos = 0;
+  do {
+    pieces.push_back(PadTo(std::string_view(line).substr(pos, kLineWidth), kLineWidth));
+    pos += kLineWidth;
+  } while (pos < line.size());
+  return pieces;
+}
+
+std::string SavedLineText(const std::string& buffer_line, bool compress_tabs) {
+  std::string line = TrimRight(buffer_line);
+  for (char& c : line) {
+    if (c == kFormFeedMark) c = '\f';
+    if (c == kEscapeMark) c = '\x1B';
+  }
+  if (compress_tabs) {
+    const size_t blanks = line.find_first_not_of(' ');
+    line = std::string(blanks / 8, '\t') + std::string(blanks % 8, ' ') + line.substr(blanks);
+  }
+  return line;
+}
+
+void InstallErrorHandler(surface::Surface& s, EditorState& ed) {
+  s.on_error = [&s, &ed](int) {
+    surface::MoveCursor(s, 1, 2);
+    surface::WriteText(s, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
+    ed.file_error = ReadKeyCode(s) == kKeyEsc ? 1 : 2;
+  };
+}
+
+void LoadFile(surface::Surface& s, EditorState& ed) {
+  PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
+  for (int i = 1; i <= ed.line_count + 1 && i <= kBufferLines; ++i)
+    ed.buffer.text[static_cast<size_t>(i)].assign(kLineWidth, ' ');
+  ed.line_count = 0;
+  if (!IsNoName(ed.file_name)) {
+    int read_counter = 0;
+    if (!ReadTextFile(s, ed, ed.file_name, read_counter)) {
+      // Shown in the colours the progress line left in force.
+      const ColourPair current{s.fg, s.bg};
+      PrintAt(s, 15, 7, "        There are too many lines to load the complete file.       ", current);
+      PrintAt(s, 16, 7, " The first 1599 lines were loaded.  Strike any key to continue... ", current);
+      ReadKeyCode(s);
+    }
+  }
+  ed.file_error = 0;
+}
+
+void AppendFile(surface::Surface& s, EditorState& ed) {
+  std::string name;
+  if (!NamePrompt(s, ed, "File Name: ", 15, ed.file_name, name)) return;
+  ed.file_name = name;
+  if (ed.line_count == 0) return;
+  PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
+  if (IsNoName(name)) return;
+  int read_counter = 0;
+  if (!ReadTextFile(s, ed, name, read_counter)) {
+    const ColourPair current{s.fg, s.bg};
+    PrintAt(s, 15, 6, "        There are too many lines to append the complete file.       ", current);
+    PrintAt(
+        s, 16, 6,
+        " The first " + media::SignedNumberText(read_counter) + " lines were appended.  Strike any key to continue... ",
+        current);
+    ReadKeyCode(s);
+  }
+  ed.file_error = 0;
+}
+
+void SaveFile(surface::Surface& s, EditorState& ed) {
+  std::string name;
+  const bool accepted = NamePrompt(s, ed, "File Name: ", 15, ed.file_name, name);
+  if (accepted) ed.file_name = name;
+  if (accepted && ed.line_count > 0) {
+    bool compress_tabs = false;
+    if (name.size() >= 2 && ToUpper(name.substr(name.size() - 2)) == "/T") {
+      name.resize(name.size() - 2);
+      ed.file_name = name;
+      compress_tabs = true;
+    }
+    PrintAt(s, 22, 15, "   Saving file.  Please wait.  Line number:      ", ReversedMenuColours(ed.settings));
+    // The new text is written beside the old file and only renamed over it
+    // once every line is written, so a failed write leaves the old file whole.
+    surface::DosFile f;
+    if (surface::OpenFile(s, f, name, surface::FileMode::Output) && ed.file_error == 0) {
+      bool failed = false;
+      for (int i = 1; i <= ed.line_count && i <= kBufferLines; ++i) {
+        const std::string& line = ed.buffer.text[static_cast<size_t>(i)];
+        if (i == ed.line_count && TrimRight(line).empty()) break;
+        PrintAt(s, 22, 62, media::SignedNumberText(i), ReversedMenuColours(ed.settings));
+        surface::WriteFileLine(s, f, SavedLineText(line, compress_tabs));
+        if (ed.file_error != 0 || f.failed) {
+          failed = true;
+          break;
+        }
+      }
+      if (failed) {
+        surface::DiscardFile(f);
+      } else {
+        surface::CloseFile(s, f);
+      }
+    }
+  }
+  ed.file_error = 0;
+}
+
+}  // namespace editor

@@ -1,0 +1,34 @@
+// Moving text between the buffer and DOS text files, with the conversions of
+// tabs, form feeds and escapes, and the editor's file-error handler.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+
+namespace editor {
+
+// Characters that stand in the buffer for control codes of the file.
+constexpr char kFormFeedMark = 21;  // shown as §
+constexpr char kEscapeMark = 20;    // shown as ¶
+
+// One file line as buffer lines of 80 characters: tabs become 8 blanks, form
+// feeds and escapes their marks; 81 characters are cut to 80, longer lines split.
+std::vector<std::string> LoadedLinePieces(const std::string& file_line);
+
+// One buffer line as written: trailing blanks dropped, marks turned back into
+// control codes and, with tab compression, leading blanks into tabs.
+std::string SavedLineText(const std::string& buffer_line, bool compress_tabs);
+
+// Shows the error message, waits for a key and sets the file-error flag.
+void InstallErrorHandler(surface::Surface& s, EditorState& ed);
+
+// Replaces the buffer's text with the current file.
+void LoadFile(surface::Surface& s, EditorState& ed);
+// Main-menu A: asks for a name and adds that file after the lines in use.
+void AppendFile(surface::Surface& s, EditorState& ed);
+// Main-menu S: asks for a name and writes the lines in use.
+void SaveFile(surface::Surface& s, EditorState& ed);
+
+}  // namespace editor
