@@ -2,8 +2,8 @@
 // one at a time, so that every step of the script happens exactly when the
 // program next asks for a key. Time is virtual: it starts at the --clock time,
 // moves 1 ms at every poll that finds no key and jumps over pauses and waits.
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
