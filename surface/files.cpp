@@ -1,27 +1,693 @@
-// Placeholder bodies: replaced by the real file layer.
+// DOS-style files on a POSIX file system. Names are matched case-insensitively
+// so that pictures saved as Pic1.EGA are found as PIC1.EGA; replacing files
+// goes through a temporary beside the target so a failed save never leaves a
+// half-written file behind.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "surface/surface.h"
 
 namespace surface {
 
-std::string ResolvePath(std::string_view name) { return std::string(name); }
-bool FileExists(std::string_view) { return false; }
-bool OpenFile(Surface& s, DosFile&, std::string_view, FileMode, int) {
-  ReportError(s, err::kFileNotFound);
+namespace {
+
+constexpr int kEndOfText = 26;  // ^Z: DOS text files may end with it
+
+// ---------------------------------------------------------------- errors
+
+int FileErrorFromErrno(int e) {
+  switch (e) {
+    case ENOENT: return err::kFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return err::kPermissionDenied;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return err::kDiskFull;
+    case EIO: return err::kDeviceIoError;
+    case EMFILE:
+    case ENFILE: return err::kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL: return err::kBadFileName;
+    case ENOTDIR: return err::kPathNotFound;
+    case EISDIR: return err::kPathFileAccessError;
+    default: return err::kDeviceIoError;
+  }
+}
+
+void ReportErrno(Surface& s, int e) { ReportError(s, FileErrorFromErrno(e)); }
+
+bool BadName(std::string_view name) { return name.empty() || name.find('\0') != std::string_view::npos; }
+
+// ---------------------------------------------------------------- names
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+// Case-insensitive order first, byte order to break ties.
+bool NameBefore(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char fa = Fold(a[i]), fb = Fold(b[i]);
+    if (fa != fb) return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+// The entry of `dir` that is `component` ignoring case (an exact match wins;
+// among several others the first in name order), or empty when none is.
+std::string MatchInDirectory(const std::string& dir, const std::string& component) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  bool exact = false;
+  while (dirent* e = readdir(d)) {
+    const std::string entry = e->d_name;
+    if (entry == component) {
+      exact = true;
+      break;
+    }
+    if (SameFolded(entry, component) && (best.empty() || NameBefore(entry, best))) best = entry;
+  }
+  closedir(d);
+  return exact ? component : best;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ---------------------------------------------------------------- modes
+
+bool IsOpen(Surface& s, const DosFile& f) {
+  if (f.stream) return true;
+  ReportError(s, err::kBadFileNumber);
   return false;
 }
-void CloseFile(Surface&, DosFile&) {}
-void DiscardFile(DosFile&) {}
-void GetRecord(Surface&, DosFile&, int64_t, std::span<uint8_t>) {}
-void PutRecord(Surface&, DosFile&, int64_t, std::span<const uint8_t>) {}
-int64_t FileLength(Surface&, DosFile&) { return 0; }
-void DeleteFile(Surface&, std::string_view) {}
-bool AtEndOfFile(Surface&, DosFile&) { return true; }
-std::string ReadFileLine(Surface&, DosFile&) { return {}; }
-std::string ReadItem(Surface&, DosFile&) { return {}; }
-double ReadNumberItem(Surface&, DosFile&) { return 0; }
-void WriteFileText(Surface&, DosFile&, std::string_view) {}
-void WriteFileLine(Surface&, DosFile&, std::string_view) {}
-void WriteItems(Surface&, DosFile&, std::span<const ListItem>) {}
-std::vector<std::string> ListDirectory(std::string_view) { return {}; }
+
+bool Readable(FileMode m) { return m == FileMode::Input; }
+bool Writable(FileMode m) { return m == FileMode::Output || m == FileMode::Append; }
+bool RecordMode(FileMode m) { return m == FileMode::Random || m == FileMode::RandomNew; }
+
+// Open and in a mode that allows the operation; reports 52 or 54 otherwise.
+bool Usable(Surface& s, const DosFile& f, bool mode_ok) {
+  if (!IsOpen(s, f)) return false;
+  if (mode_ok) return true;
+  ReportError(s, err::kBadFileMode);
+  return false;
+}
+
+void ResetClosed(DosFile& f) {
+  f.stream = nullptr;
+  f.temp_path.clear();
+  f.failed = false;
+  f.read_only = false;
+  f.pushback = -1;
+}
+
+// A write failed: report once; the file keeps nothing more.
+void MarkFailed(Surface& s, DosFile& f, int e) {
+  if (f.failed) return;
+  f.failed = true;
+  ReportErrno(s, e);
+}
+
+bool WriteBytes(Surface& s, DosFile& f, const void* data, size_t size) {
+  if (f.failed) return false;
+  if (size == 0) return true;
+  errno = 0;
+  if (std::fwrite(data, 1, size, f.stream) != size) {
+    MarkFailed(s, f, errno ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+// Mode bits a new file gets from the process's umask (mkstemp makes 0600).
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Output and RandomNew: write to ".NAME.tmpXXXXXX" beside the real target
+// (through a symlink, beside what it points at) and rename at CloseFile.
+// Devices and pipes have nothing to rename over and are written directly.
+bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
+  std::string target = path;
+  struct stat st {};
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    ReportError(s, err::kPathFileAccessError);
+    return false;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {
+    std::FILE* direct = std::fopen(path.c_str(), "wbe");
+    if (!direct) {
+      ReportErrno(s, errno);
+      return false;
+    }
+    f.stream = direct;
+    return true;
+  }
+  if (exists) {
+    if (access(path.c_str(), W_OK) != 0) {
+      ReportErrno(s, errno);
+      return false;
+    }
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  std::string temp = JoinPath(DirectoryOf(target), "." + BaseOf(target) + ".tmpXXXXXX");
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    ReportErrno(s, errno);
+    return false;
+  }
+  fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
+  std::FILE* stream = fdopen(fd, "w+b");
+  if (!stream) {
+    const int e = errno;
+    close(fd);
+    unlink(temp.c_str());
+    ReportErrno(s, e);
+    return false;
+  }
+  f.stream = stream;
+  f.path = target;
+  f.temp_path = temp;
+  return true;
+}
+
+bool OpenInPlace(Surface& s, DosFile& f, const std::string& path, FileMode mode) {
+  int fd = -1;
+  switch (mode) {
+    case FileMode::Input: fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); break;
+    case FileMode::Append: fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666); break;
+    default:
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      // A read-only file can still be read by record (the editor learns lengths this way).
+      if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && access(path.c_str(), F_OK) == 0) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        f.read_only = fd >= 0;
+      }
+      break;
+  }
+  if (fd < 0) {
+    ReportErrno(s, errno);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    f.read_only = false;
+    ReportError(s, err::kPathFileAccessError);
+    return false;
+  }
+  const char* how = mode == FileMode::Input ? "rb" : mode == FileMode::Append ? "ab" : f.read_only ? "rb" : "r+b";
+  std::FILE* stream = fdopen(fd, how);
+  if (!stream) {
+    const int e = errno;
+    close(fd);
+    f.read_only = false;
+    ReportErrno(s, e);
+    return false;
+  }
+  f.stream = stream;
+  f.path = path;
+  return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+int NextByte(DosFile& f) {
+  if (f.pushback >= 0) {
+    const int c = f.pushback;
+    f.pushback = -1;
+    return c;
+  }
+  const int c = std::getc(f.stream);
+  return c == kEndOfText ? EOF : c;
+}
+
+void UnreadByte(DosFile& f, int c) {
+  if (c != EOF) f.pushback = c;
+}
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Having read a CR, also takes the LF of a CR LF pair.
+void FinishLineEnd(DosFile& f, int c) {
+  if (c != '\r') return;
+  const int next = NextByte(f);
+  if (next != '\n') UnreadByte(f, next);
+}
+
+// Nothing is left but possibly one line end (and a ^Z).
+bool OnlyEndRemains(DosFile& f) {
+  const off_t at = ftello(f.stream);
+  if (at < 0) {  // a pipe cannot be rewound: look one byte ahead only
+    const int c = NextByte(f);
+    UnreadByte(f, c);
+    return c == EOF;
+  }
+  int bytes[3];
+  int n = 0;
+  if (f.pushback >= 0) bytes[n++] = f.pushback;
+  while (n < 3) {
+    const int c = std::getc(f.stream);
+    bytes[n++] = c == kEndOfText ? EOF : c;
+    if (c == EOF || c == kEndOfText) break;
+  }
+  fseeko(f.stream, at, SEEK_SET);
+  auto end_at = [&](int i) { return i >= n || bytes[i] == EOF; };
+  if (end_at(0)) return true;
+  if (bytes[0] == '\n') return end_at(1);
+  if (bytes[0] == '\r') return end_at(1) || (bytes[1] == '\n' && end_at(2));
+  return false;
+}
+
+bool ReadablePastEnd(Surface& s, DosFile& f) {
+  if (!Usable(s, f, Readable(f.mode))) return false;
+  if (OnlyEndRemains(f)) {
+    ReportError(s, err::kInputPastEnd);
+    return false;
+  }
+  return true;
+}
+
+void SkipBlanks(DosFile& f) {
+  int c = NextByte(f);
+  while (IsBlank(c)) c = NextByte(f);
+  UnreadByte(f, c);
+}
+
+// Consumes the rest of an item up to and including its separator (a comma
+// or a line end); `keep` collects what lies before it.
+void ReadToSeparator(DosFile& f, std::string* keep) {
+  for (;;) {
+    const int c = NextByte(f);
+    if (c == EOF || c == ',') return;
+    if (IsLineEnd(c)) {
+      FinishLineEnd(f, c);
+      return;
+    }
+    if (keep) keep->push_back(static_cast<char>(c));
+  }
+}
+
+// A quoted text from after its opening quote to its closing quote; an
+// unclosed quote ends at the line end.
+std::string ReadQuoted(DosFile& f) {
+  std::string text;
+  for (;;) {
+    const int c = NextByte(f);
+    if (c == EOF || c == '"') return text;
+    if (IsLineEnd(c)) {
+      UnreadByte(f, c);
+      return text;
+    }
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+void TrimTrailingBlanks(std::string& text) {
+  while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
+}
+
+// The leading number of a text: sign, digits, point, exponent (E or D); 0 without digits.
+double LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+  bool digits = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') number.push_back(text[i++]), digits = true;
+  if (i < text.size() && text[i] == '.') {
+    number.push_back(text[i++]);
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') number.push_back(text[i++]), digits = true;
+  }
+  if (!digits) return 0;
+  if (i < text.size() && (Fold(text[i]) == 'E' || Fold(text[i]) == 'D')) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
+    const size_t first_digit = j;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') exponent.push_back(text[j++]);
+    if (j > first_digit) number += exponent;
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- names
+
+std::string ResolvePath(std::string_view name) {
+  std::string given(name);
+  std::replace(given.begin(), given.end(), '\\', '/');
+  std::string resolved = given.starts_with('/') ? "/" : "";
+  bool dir_exists = true;  // once a component is missing, the rest is taken as given
+  size_t start = 0;
+  while (start <= given.size()) {
+    size_t end = given.find('/', start);
+    if (end == std::string::npos) end = given.size();
+    const std::string component = given.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    std::string found = component;
+    if (dir_exists && component != "." && component != "..") {
+      found = MatchInDirectory(resolved, component);
+      if (found.empty()) {
+        found = component;
+        dir_exists = false;
+      }
+    }
+    resolved = JoinPath(resolved, found);
+  }
+  return resolved;
+}
+
+bool FileExists(std::string_view name) {
+  if (BadName(name)) return false;
+  struct stat st {};
+  return stat(ResolvePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// ---------------------------------------------------------------- open and close
+
+bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int record_length) {
+  if (f.stream) {
+    ReportError(s, err::kFileAlreadyOpen);
+    return false;
+  }
+  ResetClosed(f);
+  if (record_length < 1) {
+    ReportError(s, err::kIllegalFunctionCall);
+    return false;
+  }
+  if (BadName(name)) {
+    ReportError(s, err::kBadFileName);
+    return false;
+  }
+  f.mode = mode;
+  f.record_length = record_length;
+  const std::string path = ResolvePath(name);
+  f.path = path;
+  if (mode == FileMode::Output || mode == FileMode::RandomNew) return OpenReplacement(s, f, path);
+  return OpenInPlace(s, f, path, mode);
+}
+
+void CloseFile(Surface& s, DosFile& f) {
+  if (!f.stream) return;  // closing what is not open is harmless, as CLOSE always was
+  int error = 0;
+  if (!f.failed && !f.read_only) {
+    if (std::fflush(f.stream) != 0) error = errno;
+    // Only files being replaced must reach the disk before they take the old one's place.
+    if (!error && !f.temp_path.empty() && fsync(fileno(f.stream)) != 0) error = errno;
+  }
+  if (std::fclose(f.stream) != 0 && !error && !f.failed) error = errno;
+  f.stream = nullptr;
+  if (error) MarkFailed(s, f, error);
+  if (!f.temp_path.empty()) {
+    if (f.failed) {
+      unlink(f.temp_path.c_str());
+    } else if (rename(f.temp_path.c_str(), f.path.c_str()) != 0) {
+      const int e = errno;
+      unlink(f.temp_path.c_str());
+      ReportErrno(s, e);
+    } else {
+      const int dir = open(DirectoryOf(f.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+      }
+    }
+  }
+  ResetClosed(f);
+}
+
+void DiscardFile(DosFile& f) {
+  if (!f.stream) return;
+  std::fclose(f.stream);
+  if (!f.temp_path.empty()) unlink(f.temp_path.c_str());
+  ResetClosed(f);
+}
+
+// ---------------------------------------------------------------- records
+
+void GetRecord(Surface& s, DosFile& f, int64_t record, std::span<uint8_t> out) {
+  if (!Usable(s, f, RecordMode(f.mode))) return;
+  if (record < 1 || record - 1 > INT64_MAX / f.record_length) {
+    ReportError(s, err::kBadRecordNumber);
+    return;
+  }
+  std::fill(out.begin(), out.end(), 0);
+  if (fseeko(f.stream, static_cast<off_t>((record - 1) * f.record_length), SEEK_SET) != 0) {
+    ReportErrno(s, errno);
+    return;
+  }
+  const size_t want = std::min(out.size(), static_cast<size_t>(f.record_length));
+  // Past the end the record simply reads as zero bytes.
+  std::fread(out.data(), 1, want, f.stream);
+  if (std::ferror(f.stream)) {
+    std::clearerr(f.stream);
+    ReportErrno(s, errno ? errno : EIO);
+  }
+}
+
+void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data) {
+  if (!Usable(s, f, RecordMode(f.mode))) return;
+  if (f.failed) return;
+  if (f.read_only) {
+    ReportError(s, err::kPermissionDenied);
+    return;
+  }
+  if (record < 1 || record - 1 > INT64_MAX / f.record_length) {
+    ReportError(s, err::kBadRecordNumber);
+    return;
+  }
+  if (data.size() > static_cast<size_t>(f.record_length)) {
+    ReportError(s, err::kIllegalFunctionCall);  // would overwrite the next record
+    return;
+  }
+  if (fseeko(f.stream, static_cast<off_t>((record - 1) * f.record_length), SEEK_SET) != 0) {
+    MarkFailed(s, f, errno);
+    return;
+  }
+  // A short record is padded with zeros to its full length.
+  std::vector<uint8_t> padded(data.begin(), data.end());
+  padded.resize(static_cast<size_t>(f.record_length), 0);
+  WriteBytes(s, f, padded.data(), padded.size());
+}
+
+int64_t FileLength(Surface& s, DosFile& f) {
+  if (!IsOpen(s, f)) return 0;
+  if (!f.read_only && f.mode != FileMode::Input) std::fflush(f.stream);
+  struct stat st {};
+  if (fstat(fileno(f.stream), &st) != 0) {
+    ReportErrno(s, errno);
+    return 0;
+  }
+  return static_cast<int64_t>(st.st_size);
+}
+
+void DeleteFile(Surface& s, std::string_view name) {
+  if (BadName(name)) {
+    ReportError(s, err::kBadFileName);
+    return;
+  }
+  const std::string path = ResolvePath(name);
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    ReportError(s, err::kPathFileAccessError);
+    return;
+  }
+  if (unlink(path.c_str()) != 0) ReportErrno(s, errno);
+}
+
+// ---------------------------------------------------------------- sequential text
+
+bool AtEndOfFile(Surface& s, DosFile& f) {
+  if (!Usable(s, f, Readable(f.mode) || RecordMode(f.mode))) return true;
+  if (RecordMode(f.mode)) {
+    const off_t at = ftello(f.stream);
+    return at < 0 || at >= FileLength(s, f);
+  }
+  return OnlyEndRemains(f);
+}
+
+std::string ReadFileLine(Surface& s, DosFile& f) {
+  std::string line;
+  if (!ReadablePastEnd(s, f)) return line;
+  for (;;) {
+    const int c = NextByte(f);
+    if (c == EOF) break;
+    if (IsLineEnd(c)) {
+      FinishLineEnd(f, c);
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+std::string ReadItem(Surface& s, DosFile& f) {
+  if (!ReadablePastEnd(s, f)) return {};
+  SkipBlanks(f);
+  const int first = NextByte(f);
+  if (first == '"') {
+    std::string text = ReadQuoted(f);
+    ReadToSeparator(f, nullptr);
+    return text;
+  }
+  UnreadByte(f, first);
+  std::string text;
+  ReadToSeparator(f, &text);
+  TrimTrailingBlanks(text);
+  return text;
+}
+
+double ReadNumberItem(Surface& s, DosFile& f) {
+  if (!ReadablePastEnd(s, f)) return 0;
+  SkipBlanks(f);
+  int c = NextByte(f);
+  if (c == '"') {
+    const std::string text = ReadQuoted(f);
+    ReadToSeparator(f, nullptr);
+    return LeadingNumber(text);
+  }
+  // A number also ends at a blank, so "1 2" holds two numbers.
+  std::string text;
+  while (c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c)) {
+    text.push_back(static_cast<char>(c));
+    c = NextByte(f);
+  }
+  while (IsBlank(c)) c = NextByte(f);
+  if (IsLineEnd(c)) {
+    FinishLineEnd(f, c);
+  } else if (c != ',') {
+    UnreadByte(f, c);
+  }
+  return LeadingNumber(text);
+}
+
+void WriteFileText(Surface& s, DosFile& f, std::string_view text) {
+  if (!Usable(s, f, Writable(f.mode))) return;
+  WriteBytes(s, f, text.data(), text.size());
+}
+
+void WriteFileLine(Surface& s, DosFile& f, std::string_view text) {
+  if (!Usable(s, f, Writable(f.mode))) return;
+  if (WriteBytes(s, f, text.data(), text.size())) WriteBytes(s, f, "\r\n", 2);
+}
+
+void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items) {
+  if (!Usable(s, f, Writable(f.mode))) return;
+  std::string line;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line.push_back(',');
+    if (!items[i].quoted) {
+      line += items[i].text;
+      continue;
+    }
+    // The list form has no escape for a quote inside a quoted text; a
+    // single quote keeps the rest of the line readable.
+    std::string text = items[i].text;
+    std::replace(text.begin(), text.end(), '"', '\'');
+    line += '"' + text + '"';
+  }
+  line += "\r\n";
+  WriteBytes(s, f, line.data(), line.size());
+}
+
+// ---------------------------------------------------------------- directory
+
+namespace {
+
+// DOS wildcards: '*' any run, '?' any one character, ignoring case; a
+// pattern ending in ".*" also matches a name without an extension.
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
+    return MatchesPattern(name, pattern.substr(0, pattern.size() - 2));
+  size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+std::vector<std::string> ListDirectory(std::string_view pattern) {
+  std::string given(pattern);
+  std::replace(given.begin(), given.end(), '\\', '/');
+  std::string dir = ".";
+  const size_t slash = given.rfind('/');
+  if (slash != std::string::npos) {
+    dir = slash == 0 ? "/" : ResolvePath(given.substr(0, slash));
+    given = given.substr(slash + 1);
+  }
+  if (given.empty()) given = "*.*";
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    // Dot names are never DOS names; this also hides our save temporaries.
+    if (name.empty() || name[0] == '.') continue;
+    if (!MatchesPattern(name, given)) continue;
+    struct stat st {};
+    if (stat(JoinPath(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end(), NameBefore);
+  return names;
+}
 
 }  // namespace surface

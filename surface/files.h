@@ -17,11 +17,11 @@ namespace surface {
 struct Surface;
 
 enum class FileMode {
-  Input,       // sequential read; error 53 when missing
-  Output,      // sequential write of a new file that replaces the old one at CloseFile
-  Append,      // sequential write at the end (created when missing)
-  Random,      // records read and written in place (created when missing)
-  RandomNew,   // records written to a new file that replaces the old one at CloseFile
+  Input,      // sequential read; error 53 when missing
+  Output,     // sequential write of a new file that replaces the old one at CloseFile
+  Append,     // sequential write at the end (created when missing)
+  Random,     // records read and written in place (created when missing)
+  RandomNew,  // records written to a new file that replaces the old one at CloseFile
 };
 
 // An open file, owned by the caller. A closed DosFile gives error 52 when used.
@@ -29,10 +29,11 @@ struct DosFile {
   std::FILE* stream = nullptr;
   FileMode mode = FileMode::Input;
   int record_length = 1;
-  std::string path;       // the file as it will be known
-  std::string temp_path;  // Output/RandomNew: where the new contents are written
-  bool failed = false;    // a write failed: CloseFile keeps the old file
-  int pushback = -1;      // one byte read ahead by item reading
+  std::string path;        // the file as it will be known
+  std::string temp_path;   // Output/RandomNew: where the new contents are written
+  bool failed = false;     // a write failed: CloseFile keeps the old file
+  bool read_only = false;  // Random on a file we may not write: records read, writes give 70
+  int pushback = -1;       // one byte read ahead by item reading
 };
 
 // The path on disk a DOS-style name resolves to: the existing entry matching

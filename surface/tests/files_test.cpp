@@ -1,0 +1,333 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <variant>
+
+#include "surface/surface.h"
+#include "surface/tests/scratch_dir.h"
+
+namespace surface {
+namespace {
+
+using testing_support::ReadWholeFile;
+using testing_support::WriteWholeFile;
+namespace fs = std::filesystem;
+
+using FilesTest = ScratchDirTest;
+
+TEST_F(FilesTest, NamesAreFoundIgnoringCaseAndNewOnesKeepTheirSpelling) {
+  WriteWholeFile("Pic1.EGA", "old\r\n");
+  fs::create_directory("Sub");
+  WriteWholeFile("Sub/Data.Txt", "inner\r\n");
+
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "PIC1.EGA", FileMode::Input));
+  EXPECT_EQ(ReadFileLine(s_, f), "old");
+  CloseFile(s_, f);
+
+  ASSERT_TRUE(OpenFile(s_, f, "SUB\\DATA.TXT", FileMode::Input));
+  EXPECT_EQ(ReadFileLine(s_, f), "inner");
+  CloseFile(s_, f);
+
+  ASSERT_TRUE(OpenFile(s_, f, "pic1.ega", FileMode::Output));
+  WriteFileLine(s_, f, "new");
+  CloseFile(s_, f);
+  ASSERT_TRUE(OpenFile(s_, f, "NewName.Txt", FileMode::Output));
+  CloseFile(s_, f);
+
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"NewName.Txt", "Pic1.EGA", "Sub"}));
+  EXPECT_EQ(ReadWholeFile("Pic1.EGA"), "new\r\n");
+  EXPECT_TRUE(FileExists("pIC1.eGA"));
+  EXPECT_FALSE(FileExists("SUB"));  // a directory is no file
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(FilesTest, RecordsOfEachLengthReadBackAndReadZerosPastTheEnd) {
+  for (const int length : {1, 8, 32}) {
+    SCOPED_TRACE(length);
+    const std::string name = "REC" + std::to_string(length) + ".DAT";
+    std::vector<uint8_t> first(static_cast<size_t>(length)), third(first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      first[i] = static_cast<uint8_t>(i + 1);
+      third[i] = static_cast<uint8_t>(200 - i);
+    }
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, name, FileMode::Random, length));
+    EXPECT_EQ(FileLength(s_, f), 0);
+    PutRecord(s_, f, 1, first);
+    PutRecord(s_, f, 3, third);
+    EXPECT_EQ(FileLength(s_, f), 3 * length);
+    CloseFile(s_, f);
+
+    ASSERT_TRUE(OpenFile(s_, f, name, FileMode::Random, length));
+    std::vector<uint8_t> got(first.size(), 0xEE);
+    GetRecord(s_, f, 3, got);
+    EXPECT_EQ(got, third);
+    GetRecord(s_, f, 1, got);
+    EXPECT_EQ(got, first);
+    GetRecord(s_, f, 2, got);  // the gap left between records
+    EXPECT_EQ(got, std::vector<uint8_t>(first.size(), 0));
+    std::fill(got.begin(), got.end(), 0xEE);
+    GetRecord(s_, f, 9, got);
+    EXPECT_EQ(got, std::vector<uint8_t>(first.size(), 0));
+    EXPECT_TRUE(errors_.empty());
+
+    GetRecord(s_, f, 0, got);
+    PutRecord(s_, f, -1, first);
+    EXPECT_EQ(errors_, (std::vector<int>{err::kBadRecordNumber, err::kBadRecordNumber}));
+    EXPECT_EQ(FileLength(s_, f), 3 * length);
+    CloseFile(s_, f);
+    errors_.clear();
+  }
+}
+
+TEST_F(FilesTest, RandomNewReplacesTheOldFileOnlyWhenClosed) {
+  WriteWholeFile("Pic.EGA", std::string(100, 'x'));
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "PIC.EGA", FileMode::RandomNew, 8));
+  const std::vector<uint8_t> header{1, 2, 3, 4, 5, 6, 7, 8};
+  PutRecord(s_, f, 1, header);
+  EXPECT_EQ(ReadWholeFile("Pic.EGA"), std::string(100, 'x'));
+  CloseFile(s_, f);
+  EXPECT_EQ(ReadWholeFile("Pic.EGA"), "\x01\x02\x03\x04\x05\x06\x07\x08");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Pic.EGA"});
+
+  ASSERT_TRUE(OpenFile(s_, f, "PIC.EGA", FileMode::RandomNew, 8));
+  PutRecord(s_, f, 1, header);
+  DiscardFile(f);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Pic.EGA"});
+  EXPECT_EQ(ReadWholeFile("Pic.EGA").size(), 8u);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Each failing operation reports one number and changes nothing.
+TEST_F(FilesTest, FailuresReportTheirNumberAndHaveNoEffect) {
+  WriteWholeFile("PLAIN.TXT", "text\r\n");
+  fs::create_directory("ADIR");
+  struct Case {
+    const char* what;
+    std::function<void(Surface&)> run;
+    int code;
+  };
+  const Case cases[] = {
+      {"input of a missing file",
+       [](Surface& s) {
+         DosFile f;
+         EXPECT_FALSE(OpenFile(s, f, "MISSING.TXT", FileMode::Input));
+         EXPECT_EQ(f.stream, nullptr);
+       },
+       err::kFileNotFound},
+      {"delete of a missing file", [](Surface& s) { DeleteFile(s, "MISSING.TXT"); }, err::kFileNotFound},
+      {"empty name",
+       [](Surface& s) {
+         DosFile f;
+         OpenFile(s, f, "", FileMode::Output);
+       },
+       err::kBadFileName},
+      {"name with NUL",
+       [](Surface& s) {
+         DosFile f;
+         OpenFile(s, f, std::string_view("A\0B", 3), FileMode::Random);
+       },
+       err::kBadFileName},
+      {"directory opened as a file",
+       [](Surface& s) {
+         DosFile f;
+         OpenFile(s, f, "adir", FileMode::Input);
+       },
+       err::kPathFileAccessError},
+      {"directory replaced by a file",
+       [](Surface& s) {
+         DosFile f;
+         OpenFile(s, f, "ADIR", FileMode::Output);
+       },
+       err::kPathFileAccessError},
+      {"file used as a directory",
+       [](Surface& s) {
+         DosFile f;
+         OpenFile(s, f, "PLAIN.TXT/X", FileMode::Append);
+       },
+       err::kPathNotFound},
+      {"closed file",
+       [](Surface& s) {
+         DosFile f;
+         EXPECT_EQ(ReadFileLine(s, f), "");
+       },
+       err::kBadFileNumber},
+      {"reading an output file",
+       [](Surface& s) {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s, f, "OUT.TXT", FileMode::Output));
+         ReadItem(s, f);
+         DiscardFile(f);
+       },
+       err::kBadFileMode},
+      {"writing an input file",
+       [](Surface& s) {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s, f, "PLAIN.TXT", FileMode::Input));
+         WriteFileLine(s, f, "more");
+         CloseFile(s, f);
+       },
+       err::kBadFileMode},
+      {"records of a text file",
+       [](Surface& s) {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s, f, "PLAIN.TXT", FileMode::Input));
+         std::vector<uint8_t> record(1);
+         GetRecord(s, f, 1, record);
+         CloseFile(s, f);
+       },
+       err::kBadFileMode},
+  };
+  const std::vector<std::string> before = Entries();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors_.clear();
+    c.run(s_);
+    EXPECT_EQ(errors_, std::vector<int>{c.code});
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(ReadWholeFile("PLAIN.TXT"), "text\r\n");
+  }
+}
+
+// Writes into a full device fail at the latest when the file is closed.
+TEST_F(FilesTest, WritesToAFullDeviceReportDiskFullOnce) {
+  ASSERT_EQ(symlink("/dev/full", "FULL.DAT"), 0);
+  for (const FileMode mode : {FileMode::Append, FileMode::Output}) {
+    errors_.clear();
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "full.dat", mode));
+    WriteFileLine(s_, f, std::string(10000, 'a'));
+    WriteFileLine(s_, f, "more");
+    CloseFile(s_, f);
+    EXPECT_EQ(errors_, std::vector<int>{err::kDiskFull});
+    EXPECT_TRUE(fs::is_symlink("FULL.DAT"));
+  }
+}
+
+// Permissions do not stop root, so the write is made to fail by a file size limit.
+TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+  WriteWholeFile("Keep.TXT", "old contents\r\n");
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  DosFile f;
+  const bool opened = OpenFile(s_, f, "KEEP.TXT", FileMode::Output);
+  for (int i = 0; i < 4; ++i) WriteFileText(s_, f, std::string(3000, 'b'));
+  const bool failed_before_close = f.failed;
+  WriteFileLine(s_, f, "after the failure");
+  CloseFile(s_, f);
+
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(failed_before_close);
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(ReadWholeFile("Keep.TXT"), "old contents\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Keep.TXT"});
+  EXPECT_EQ(f.stream, nullptr);
+}
+
+TEST_F(FilesTest, LinesReadWithAnyLineEndAndTheLastWithout) {
+  WriteWholeFile("LINES.TXT", std::string("one\r\ntwo\n\r\nfour\rfive", 20));
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "lines.txt", FileMode::Input));
+  std::vector<std::string> lines;
+  while (!AtEndOfFile(s_, f)) lines.push_back(ReadFileLine(s_, f));
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "four", "five"}));
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(ReadFileLine(s_, f), "");
+  EXPECT_EQ(errors_, std::vector<int>{err::kInputPastEnd});
+  CloseFile(s_, f);
+}
+
+// Reading a quoted list: each step is a text item or a number item.
+TEST_F(FilesTest, QuotedListItemsRead) {
+  using Step = std::variant<std::string, double>;
+  struct Case {
+    std::string file;
+    std::vector<Step> items;
+  };
+  const Case cases[] = {
+      {"\"Sales, 1990\" ignored ,  plain text  ,12.5\r\n", {"Sales, 1990", "plain text", 12.5}},
+      {"  \"a\",3\n4 5\r\n\"x\"", {"a", 3.0, 4.0, 5.0, "x"}},
+      {"1\r2\r", {1.0, 2.0}},
+      {"abc,7,,\"\"\r\n", {0.0, 7.0, "", ""}},
+      {"1.5E2,-.5,+3,2d1,\"8\"\r\n", {150.0, -0.5, 3.0, 20.0, 8.0}},
+      {"\"unclosed, text\r\nnext\r\n\x1a", {"unclosed, text", "next"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteWholeFile("LIST.2AX", c.file);
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "LIST.2AX", FileMode::Input));
+    for (const Step& step : c.items) {
+      ASSERT_FALSE(AtEndOfFile(s_, f));
+      if (const auto* text = std::get_if<std::string>(&step)) {
+        EXPECT_EQ(ReadItem(s_, f), *text);
+      } else {
+        EXPECT_DOUBLE_EQ(ReadNumberItem(s_, f), std::get<double>(step));
+      }
+    }
+    EXPECT_TRUE(AtEndOfFile(s_, f));
+    EXPECT_TRUE(errors_.empty());
+    ReadItem(s_, f);
+    EXPECT_EQ(errors_, std::vector<int>{err::kInputPastEnd});
+    CloseFile(s_, f);
+    errors_.clear();
+  }
+}
+
+TEST_F(FilesTest, QuotedListsWrittenReadBack) {
+  const std::vector<ListItem> title{{"Sales, \"North\"", true}};
+  const std::vector<ListItem> row{{"Q1", true}, {"12.5", false}, {"", true}, {"-3", false}};
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "DATA.2AX", FileMode::Output));
+  WriteItems(s_, f, title);
+  WriteItems(s_, f, row);
+  CloseFile(s_, f);
+  // No escape exists for a quote inside a quoted text.
+  const std::string written = "\"Sales, 'North'\"\r\n\"Q1\",12.5,\"\",-3\r\n";
+  EXPECT_EQ(ReadWholeFile("DATA.2AX"), written);
+
+  ASSERT_TRUE(OpenFile(s_, f, "DATA.2AX", FileMode::Input));
+  EXPECT_EQ(ReadItem(s_, f), "Sales, 'North'");
+  EXPECT_EQ(ReadItem(s_, f), "Q1");
+  EXPECT_DOUBLE_EQ(ReadNumberItem(s_, f), 12.5);
+  EXPECT_EQ(ReadItem(s_, f), "");
+  EXPECT_DOUBLE_EQ(ReadNumberItem(s_, f), -3);
+  EXPECT_TRUE(AtEndOfFile(s_, f));
+  CloseFile(s_, f);
+
+  ASSERT_TRUE(OpenFile(s_, f, "data.2ax", FileMode::Append));
+  WriteFileText(s_, f, "tail");
+  CloseFile(s_, f);
+  EXPECT_EQ(ReadWholeFile("DATA.2AX"), written + "tail");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(FilesTest, DirectoryListingsMatchPatternsAndSortIgnoringCase) {
+  for (const char* name : {"b.ega", "A.EGA", "c.EGA", "notes.txt", "NOEXT", "zed", "Zed"}) WriteWholeFile(name, "x");
+  fs::create_directory("D.EGA");
+  DosFile saving;  // a save in progress leaves a hidden temporary
+  ASSERT_TRUE(OpenFile(s_, saving, "NEW.EGA", FileMode::RandomNew, 8));
+
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(ListDirectory("*.EGA"), (Names{"A.EGA", "b.ega", "c.EGA"}));
+  EXPECT_EQ(ListDirectory("?.ega"), (Names{"A.EGA", "b.ega", "c.EGA"}));
+  EXPECT_EQ(ListDirectory("*.*"), (Names{"A.EGA", "b.ega", "c.EGA", "NOEXT", "notes.txt", "Zed", "zed"}));
+  EXPECT_EQ(ListDirectory("n*"), (Names{"NOEXT", "notes.txt"}));
+  EXPECT_EQ(ListDirectory("NOEXT.*"), (Names{"NOEXT"}));
+  EXPECT_EQ(ListDirectory("*.PAT"), Names{});
+  DiscardFile(saving);
+}
+
+}  // namespace
+}  // namespace surface
