@@ -14,12 +14,14 @@ KeyString TakeKey(Surface& s) {
   return key;
 }
 
+// Local time of day with its fraction: slide delays and timed waits need better than whole seconds.
 double Now(Surface& s) {
   if (s.front_end.clock) return s.front_end.clock(s);
-  const std::time_t t = std::time(nullptr);
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
   std::tm local{};
-  localtime_r(&t, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  localtime_r(&ts.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
 }
 
 // Seconds elapsed since `start`, across midnight.
@@ -55,7 +57,7 @@ KeyString WaitKeyFor(Surface& s, double seconds) {
     if (s.front_end.poll) s.front_end.poll(s);
     if (!s.keys.empty()) return TakeKey(s);
     const double left = seconds - Elapsed(s, start);
-    if (left <= 0 || !s.front_end.wait) return {};
+    if (!(left > 0) || !s.front_end.wait) return {};  // also ends a NaN limit
     s.front_end.wait(s, left);
   }
 }

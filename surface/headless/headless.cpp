@@ -40,7 +40,12 @@ struct HeadlessRun {
 
 enum class Ask { Poll, TimedWait, BlockingWait };
 
-int64_t ToMicros(double seconds) { return std::llround(seconds * kMicrosPerSecond); }
+// Whole microseconds; a negative or NaN time counts as none, one beyond a year as a year.
+int64_t ToMicros(double seconds) {
+  constexpr double kYear = 366 * 86400.0;
+  if (!(seconds >= 0)) return 0;
+  return std::llround(std::min(seconds, kYear) * kMicrosPerSecond);
+}
 
 bool UsedUp(const HeadlessRun& run) { return run.next >= run.steps.size(); }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "surface/headless/headless.h"
@@ -95,6 +96,13 @@ TEST_F(Headless, TimedWaitsRunOutOrEndAtTheHeldKey) {
   EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43202.001f);
   EXPECT_EQ(WaitKeyFor(s_, 10), "k");
   EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43205.0f);
+
+  // Limits that are no time at all return at once without moving the clock backwards.
+  Attach("<wait 1> k");
+  EXPECT_EQ(WaitKeyFor(s_, std::nan("")), "");
+  EXPECT_EQ(WaitKeyFor(s_, -4), "");
+  Pause(s_, -4);
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43200.002f);
 }
 
 TEST_F(Headless, ClockWrapsAtMidnight) {
