@@ -33,6 +33,8 @@ bool PathExists(const std::string& path) { return std::filesystem::exists(path);
 
 namespace {
 
+constexpr int kRunTimeLimitSeconds = 120;
+
 std::string Quote(const std::string& arg) {
   std::string out = "'";
   for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -44,9 +46,11 @@ std::string Quote(const std::string& arg) {
 RunResult RunProgram(const std::string& exe, const std::string& dir, const std::string& script,
                      const std::vector<std::string>& args) {
   WriteWholeFile(dir + "/script.keys", script);
-  std::string cmd = "cd " + Quote(dir) + " && " + Quote(exe) + " --frontend=headless --keys=script.keys --snap-dir=snaps";
+  // A program stuck without asking for keys is killed rather than hanging the test run.
+  std::string cmd = "cd " + Quote(dir) + " && timeout -k 5 " + std::to_string(kRunTimeLimitSeconds) + " " + Quote(exe) +
+                    " --frontend=headless --keys=script.keys --snap-dir=snaps";
   for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>&1";
+  cmd += " </dev/null 2>&1";
   RunResult result;
   std::FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return result;

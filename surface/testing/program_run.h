@@ -12,7 +12,7 @@ namespace testing_support {
 std::string MakeTempDir(const std::string& tag);
 
 struct RunResult {
-  int status = -1;     // exit status (-1 when it did not exit normally)
+  int status = -1;     // exit status (-1 when it did not exit normally, 124 when killed after 2 minutes)
   std::string output;  // what it printed on stdout and stderr
 };
 
