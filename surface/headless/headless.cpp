@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -201,7 +202,12 @@ bool LoadHeadlessConfig(const Options& options, HeadlessConfig& config, std::str
 void AttachHeadless(Surface& s, HeadlessConfig config) {
   auto run = std::make_shared<HeadlessRun>();
   run->steps = std::move(config.steps);
-  run->snap_dir = std::move(config.snap_dir);
+  // The program may change its current directory (a shell "cd"); snapshots stay where the run began.
+  if (!config.snap_dir.empty()) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(config.snap_dir, ec);
+    run->snap_dir = ec ? config.snap_dir : absolute.string();
+  }
   run->start_seconds = config.start_seconds;
   EnterStep(*run);
   s.front_end = FrontEnd{};

@@ -242,6 +242,35 @@ TEST_F(Headless, LoopOfPausesOrTimedWaitsAfterTheScriptEndsTheRun) {
   EXPECT_EXIT(for (;;) WaitKeyFor(s_, 0.5), ::testing::ExitedWithCode(3), "");
 }
 
+TEST_F(Headless, SnapshotsStayInTheSnapDirAfterTheProgramChangesDirectory) {
+  HeadlessConfig config;
+  config.snap_dir = std::filesystem::relative(snaps_).string();
+  AttachHeadless(s_, std::move(config));
+  std::filesystem::create_directory(dir_ + "/elsewhere");
+  EXPECT_EXIT(
+      {
+        if (chdir((dir_ + "/elsewhere").c_str()) != 0) std::exit(9);
+        WaitKeys(s_);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(PathExists(snaps_ + "/end.txt"));
+}
+
+TEST_F(Headless, ScriptFromStandardInput) {
+  const std::string path = dir_ + "/in.keys";
+  testing_support::WriteWholeFile(path, "ab\n<Enter>\n");
+  Options options;
+  options.keys = "-";
+  EXPECT_EXIT(
+      {
+        if (!std::freopen(path.c_str(), "r", stdin)) std::exit(9);
+        HeadlessConfig config;
+        std::string error;
+        std::exit(LoadHeadlessConfig(options, config, error) ? static_cast<int>(config.steps.size()) : 8);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
 TEST_F(Headless, NoSnapDirWritesNothing) {
   HeadlessConfig config;
   std::string error;
