@@ -89,7 +89,7 @@ std::string SavedLineText(const std::string& buffer_line, bool compress_tabs) {
     if (c == kFormFeedMark) c = '\f';
     if (c == kEscapeMark) c = '\x1B';
   }
-  if (compress_tabs) {
+  if (compress_tabs && !line.empty()) {
     const size_t blanks = line.find_first_not_of(' ');
     line = std::string(blanks / 8, '\t') + std::string(blanks % 8, ' ') + line.substr(blanks);
   }

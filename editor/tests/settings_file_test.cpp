@@ -1,0 +1,99 @@
+#include "editor/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "surface/testing/program_run.h"
+
+namespace editor {
+namespace {
+
+using testing_support::ReadWholeFile;
+using testing_support::WriteWholeFile;
+
+// Runs each test in a fresh current directory, where rondely.cnf is looked for.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = getcwd(nullptr, 0);
+    dir_ = testing_support::MakeTempDir("rondely-cnf");
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    surface::InitSurface(s_);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_dir_), 0);
+    free(old_dir_);
+  }
+  EditorSettings Load(const std::string& contents) {
+    WriteWholeFile(dir_ + "/rondely.cnf", contents);
+    EditorSettings st;
+    LoadSettings(s_, st);
+    return st;
+  }
+  surface::Surface s_;
+  std::string dir_;
+  char* old_dir_ = nullptr;
+};
+
+TEST_F(SettingsFile, ReadsTheSevenValues) {
+  const EditorSettings st = Load("14\r\n1\r\n15\r\n4\r\n-1\r\n\"Y\"\r\n43\r\n");
+  EXPECT_EQ(st.menu_fg, 14);
+  EXPECT_EQ(st.menu_bg, 1);
+  EXPECT_EQ(st.text_fg, 15);
+  EXPECT_EQ(st.text_bg, 4);
+  EXPECT_EQ(st.insert_mode, -1);
+  EXPECT_EQ(st.line_drawing, "Y");
+  EXPECT_EQ(st.screen_rows, 43);
+}
+
+TEST_F(SettingsFile, DamagedFilesKeepTheDefaultsForWhatCannotBeRead) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    EditorSettings want;
+  };
+  EditorSettings three;
+  three.menu_fg = 2, three.menu_bg = 3, three.text_fg = 4;
+  EditorSettings mixed;
+  mixed.menu_bg = 5;
+  mixed.screen_rows = 25;
+  const Case cases[] = {
+      {"empty", "", EditorSettings{}},
+      {"three values, commas", "2,3,4\r\n", three},
+      {"words and out-of-range numbers", "red\r\n5\r\n99\r\n9\r\n3\r\n\"maybe\"\r\n50\r\n", mixed},
+      {"binary junk", std::string("\x01\xFF\x00\"\x1A", 5), EditorSettings{}},
+      {"unclosed quote", "7\n0\n7\n0\n0\n\"N", EditorSettings{}},
+  };
+  for (const Case& c : cases) {
+    const EditorSettings st = Load(c.contents);
+    EXPECT_EQ(st.menu_fg, c.want.menu_fg) << c.name;
+    EXPECT_EQ(st.menu_bg, c.want.menu_bg) << c.name;
+    EXPECT_EQ(st.text_fg, c.want.text_fg) << c.name;
+    EXPECT_EQ(st.text_bg, c.want.text_bg) << c.name;
+    EXPECT_EQ(st.insert_mode, c.want.insert_mode) << c.name;
+    EXPECT_EQ(st.line_drawing, c.want.line_drawing) << c.name;
+    EXPECT_EQ(st.screen_rows, c.want.screen_rows) << c.name;
+  }
+  EXPECT_FALSE(static_cast<bool>(s_.on_error));  // the temporary handler is gone again
+}
+
+TEST_F(SettingsFile, SaveWritesSevenLinesThatReadBack) {
+  EditorSettings st;
+  st.insert_mode = -1;
+  st.line_drawing = "Y";
+  st.screen_rows = 43;
+  st.menu_fg = 12;
+  SaveSettings(s_, st);
+  EXPECT_EQ(ReadWholeFile(dir_ + "/rondely.cnf"), "12\r\n0\r\n7\r\n0\r\n-1\r\n\"Y\"\r\n43\r\n");
+  EditorSettings back;
+  LoadSettings(s_, back);
+  EXPECT_EQ(back.menu_fg, 12);
+  EXPECT_EQ(back.insert_mode, -1);
+  EXPECT_EQ(back.line_drawing, "Y");
+  EXPECT_EQ(back.screen_rows, 43);
+}
+
+}  // namespace
+}  // namespace editor

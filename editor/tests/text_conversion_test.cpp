@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/screen_text.h"
+#include "editor/text_files.h"
+
+namespace editor {
+namespace {
+
+std::string Pad(const std::string& s) { return PadTo(s, kLineWidth); }
+
+TEST(LoadConversion, LinesBecomeBufferLines) {
+  struct Case {
+    const char* name;
+    std::string file_line;
+    std::vector<std::string> want;
+  };
+  const std::string x200(200, 'x');
+  const std::string y81 = std::string(80, 'y') + "Z";
+  const Case cases[] = {
+      {"empty line", "", {Pad("")}},
+      {"tab at column 3 becomes 8 blanks", "ab\tcd", {Pad("ab        cd")}},
+      {"form feed and escape become their marks",
+       "a\fb\x1B",
+       {Pad("a\x15"
+            "b\x14")}},
+      {"81 characters are cut to 80", y81, {std::string(80, 'y')}},
+      {"200 characters split as 80, 80, 40",
+       x200,
+       {std::string(80, 'x'), std::string(80, 'x'), Pad(std::string(40, 'x'))}},
+      {"a tab can push a line past 81", std::string(75, 'a') + "\tb", {std::string(75, 'a') + "     ", Pad("   b")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadedLinePieces(c.file_line), c.want) << c.name;
+}
+
+TEST(SaveConversion, BufferLinesBecomeFileLines) {
+  struct Case {
+    const char* name;
+    std::string line;
+    bool tabs;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"trailing blanks dropped", Pad("abc"), false, "abc"},
+      {"blank line is empty", Pad(""), true, ""},
+      {"marks turned back into control codes",
+       Pad("a\x15"
+           "b\x14"),
+       false, "a\fb\x1B"},
+      {"19 leading blanks become two tabs and three blanks", Pad(std::string(19, ' ') + "x  y"), true, "\t\t   x  y"},
+      {"no compression without /T", Pad(std::string(19, ' ') + "x"), false, std::string(19, ' ') + "x"},
+      {"inner blanks are never compressed", Pad("a" + std::string(16, ' ') + "b"), true,
+       "a" + std::string(16, ' ') + "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SavedLineText(c.line, c.tabs), c.want) << c.name;
+}
+
+TEST(Conversion, FormFeedAndEscapeSurviveARoundTrip) {
+  const std::string file_line = "\fpage\x1B[1m";
+  EXPECT_EQ(SavedLineText(LoadedLinePieces(file_line).at(0), false), file_line);
+}
+
+}  // namespace
+}  // namespace editor
