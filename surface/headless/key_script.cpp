@@ -145,17 +145,17 @@ bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& messag
     message = "unknown token " + shown;
     return false;
   }
-  if (word == "nul" || word == "chr") {
+  if (SameName(word, "nul") || SameName(word, "chr")) {
     const auto code = ParseCount(arg);
     if (!code || *code > 255) {
       message = "bad number in " + shown + " (0-255)";
       return false;
     }
     step.kind = ScriptStep::Kind::Key;
-    step.key = word == "nul" ? ExtendedKey(static_cast<int>(*code)) : KeyString(1, static_cast<char>(*code));
+    step.key = SameName(word, "nul") ? ExtendedKey(static_cast<int>(*code)) : KeyString(1, static_cast<char>(*code));
     return true;
   }
-  if (word == "wait") {
+  if (SameName(word, "wait")) {
     const auto seconds = ParseSeconds(arg);
     if (!seconds) {
       message = "bad number in " + shown + " (seconds, e.g. 5 or 0.5)";
@@ -165,7 +165,7 @@ bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& messag
     step.seconds = *seconds;
     return true;
   }
-  if (word == "idle") {
+  if (SameName(word, "idle")) {
     const auto polls = ParseCount(arg);
     if (!polls) {
       message = "bad number in " + shown + " (a count of polls)";
@@ -175,7 +175,7 @@ bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& messag
     step.polls = static_cast<int>(*polls);
     return true;
   }
-  if (word == "snap") {
+  if (SameName(word, "snap")) {
     if (!ValidSnapName(arg)) {
       message = "bad snapshot name in " + shown + " (letters, digits, - and _ only)";
       return false;
@@ -198,6 +198,10 @@ bool TypeCharacters(std::string_view text, std::vector<ScriptStep>& steps, std::
     const int code = UnicodeToCp437(c);
     if (c == 0xFFFD && raw != "\xEF\xBF\xBD") {
       message = "text is not valid UTF-8";
+      return false;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      message = "control character " + std::to_string(c) + " in text (write <chr " + std::to_string(c) + ">)";
       return false;
     }
     if (code < 0) {

@@ -79,6 +79,9 @@ TEST(KeyScript, TokensGiveTheirKeys) {
       {"\xe2\x94\x8c", "\xda"},  // ┌
       {"\xe2\x98\xba", "\x01"},  // ☺, the graphic form of code 1
       {">", ">"},
+      {"<enter>", "\r"},  // names are read without regard to case
+      {"<alt-x>", Nul(45)},
+      {"<NUL 1>", Nul(1)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeysOf(c.token), std::vector<KeyString>{c.key}) << c.token;
@@ -114,7 +117,7 @@ TEST(KeyScript, ControlSteps) {
 
 TEST(KeyScript, ErrorsNameTheirLine) {
   const struct {
-    const char* script;
+    std::string_view script;
     int line;
     const char* fragment;  // part of the message
   } cases[] = {
@@ -134,6 +137,8 @@ TEST(KeyScript, ErrorsNameTheirLine) {
       {"<nul 1 2>", 1, "unknown token"},
       {"# fine\n\xe2\x82\xac", 2, "code page 437"},  // €
       {"\xff", 1, "UTF-8"},
+      {std::string_view("a\0b", 3), 1, "control character 0"},
+      {"x\x1b", 1, "<chr 27>"},
   };
   for (const auto& c : cases) {
     std::vector<ScriptStep> steps;
