@@ -36,7 +36,15 @@ struct HeadlessConfig {
 // clock. False with "SCRIPT:LINE: message" or a one-line reason in `error`.
 bool LoadHeadlessConfig(const Options& options, HeadlessConfig& config, std::string& error);
 
-// Attaches the headless front end to an initialised surface.
+// Attaches the headless front end to an initialised surface. The script's keys
+// enter the type-ahead buffer one at a time, when the program asks for a key
+// and the buffer is empty; snapshots of the script are written at that moment,
+// before the next key. A poll that finds no key moves the virtual clock 1 ms;
+// pauses and timed waits move it at once (a timed wait ends early at a key held
+// by <wait S>; <idle N> counts only polls). A blocking wait gets past every
+// hold. With the script used up, a blocking wait ends the run (status 0), and
+// an hour of virtual time without a key ends it too (status 3); every end
+// writes the snapshot "end" when there is a snap directory.
 void AttachHeadless(Surface& s, HeadlessConfig config);
 
 // Writes NAME.png, NAME.pgm (graphics mode) and NAME.txt into dir.
