@@ -9,11 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "surface/headless/headless.h"
 
@@ -153,25 +149,25 @@ void End(const Surface& s, HeadlessRun& run) {
   TakeSnapshot(s, run, "end");
 }
 
+// Reads the whole script; standard input for "-". Plain stdio: a directory or
+// a device that fails mid-read gives an error, not an exception.
 bool ReadScriptText(const std::string& path, std::string& text, std::string& error) {
-  if (path == "-") {
-    std::ostringstream out;
-    out << std::cin.rdbuf();
-    text = out.str();
-    if (std::cin.bad()) {
-      error = "cannot read the key script from standard input";
-      return false;
-    }
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
+  const bool from_stdin = path == "-";
+  const std::string shown = from_stdin ? "standard input" : "'" + path + "'";
+  std::FILE* in = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
   if (!in) {
-    error = "cannot read key script '" + path + "': " + std::strerror(errno);
+    error = "cannot read key script " + shown + ": " + std::strerror(errno);
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read key script '" + path + "'";
+  text.clear();
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+  const bool failed = std::ferror(in) != 0;
+  const int read_errno = errno;
+  if (!from_stdin) std::fclose(in);
+  if (failed) {
+    error = "cannot read key script " + shown + ": " + std::strerror(read_errno);
     return false;
   }
   return true;

@@ -289,6 +289,10 @@ TEST_F(Headless, LoadingTheConfiguration) {
   EXPECT_FALSE(LoadHeadlessConfig(options, config, error));
   EXPECT_NE(error.find("missing.keys"), std::string::npos) << error;
 
+  options.keys = dir_;
+  EXPECT_FALSE(LoadHeadlessConfig(options, config, error)) << "a directory is no script";
+  EXPECT_NE(error.find("directory"), std::string::npos) << error;
+
   options.keys = dir_ + "/bad.keys";
   testing_support::WriteWholeFile(options.keys, "a\n# fine\n<Nope>\n");
   EXPECT_FALSE(LoadHeadlessConfig(options, config, error));
