@@ -19,7 +19,7 @@ void OpenMacro(surface::Surface& s, MacroPlayback& macro) {
   macro.length = 0;
   // A missing macro plays as an empty one; nothing is created in its name.
   if (!surface::FileExists(macro.name)) return;
-  if (surface::OpenFile(s, macro.file, macro.name, surface::FileMode::Input, 1)) {
+  if (surface::OpenFile(s, macro.file, macro.name, surface::FileMode::Random, 1)) {
     macro.length = surface::FileLength(s, macro.file);
   }
 }

@@ -100,7 +100,7 @@ void LoadPatternFile(surface::Surface& s, PatternSet& patterns) {
   // A missing file is created at quit; creating it empty now would gain nothing.
   if (!surface::FileExists(kPatternFileName)) return;
   surface::DosFile file;
-  if (!surface::OpenFile(s, file, kPatternFileName, surface::FileMode::Input, kTileBytes)) return;
+  if (!surface::OpenFile(s, file, kPatternFileName, surface::FileMode::Random, kTileBytes)) return;
   const int64_t length = surface::FileLength(s, file);
   const auto held = [&](int record) { return length >= static_cast<int64_t>(record) * kTileBytes; };
   std::array<uint8_t, kTileBytes> bytes{};

@@ -1,0 +1,97 @@
+// The error handler's three branches, called as the surface calls it.
+#include <gtest/gtest.h>
+
+#include "paint/core/error_handler.h"
+#include "paint/core/paint_state.h"
+#include "paint_run.h"
+#include "surface/headless/headless.h"
+
+namespace paint_test {
+namespace {
+
+// A graphics page driven by a key script, with the paint program's handler installed.
+struct HandlerRig {
+  surface::Surface s;
+  paint::PaintState p;
+  std::string dir;
+
+  HandlerRig(const std::string& script, const std::string& snap_dir) : dir(snap_dir) {
+    surface::InitSurface(s);
+    surface::HeadlessConfig config;
+    std::string error;
+    EXPECT_TRUE(surface::ParseKeyScript(script, config.steps, error)) << error;
+    config.snap_dir = dir + "/snaps";
+    surface::AttachHeadless(s, std::move(config));
+    surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
+    surface::SetTextGrid(s, 80, 43);
+    paint::InstallErrorHandler(s, p);
+  }
+};
+
+TEST(ErrorHandler, FileAndIndexErrorsSetFlagFiveAndReadNoKey) {
+  for (const int code : {53, 52, 64, 9}) {
+    HandlerRig rig("a", testing_support::MakeTempDir("kalmoth-err"));
+    surface::ReportError(rig.s, code);
+    EXPECT_EQ(rig.p.error_flag, 5) << code;
+    EXPECT_EQ(surface::WaitKeys(rig.s), "a") << code;
+  }
+}
+
+struct PrinterCase {
+  int code;
+  const char* key;
+  int flag;
+};
+
+class PrinterErrors : public ::testing::TestWithParam<PrinterCase> {};
+
+TEST_P(PrinterErrors, AskOnTheStatusLineAndSetOneForEscElseTwo) {
+  const PrinterCase& c = GetParam();
+  HandlerRig rig(std::string("<snap asked> ") + c.key + " a", testing_support::MakeTempDir("kalmoth-err"));
+  surface::SetColors(rig.s, 7);
+  surface::ReportError(rig.s, c.code);
+  EXPECT_EQ(rig.p.error_flag, c.flag);
+  const std::vector<std::string> asked = testing_support::SnapshotText(rig.dir, "asked");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked[0], "Printer is off line. Strike any key to continue program." + std::string(24, ' '));
+  // The message is cleared again, and exactly one key was taken.
+  for (int x = 0; x < 640; ++x) EXPECT_EQ(surface::ReadPixel(rig.s, x, 4), 0);
+  EXPECT_EQ(surface::WaitKeys(rig.s), "a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrinterErrors,
+                         ::testing::Values(PrinterCase{24, "<Esc>", 1}, PrinterCase{25, "x", 2},
+                                           PrinterCase{27, "<Enter>", 2}, PrinterCase{57, "<F1>", 2},
+                                           PrinterCase{68, "<Esc>", 1}));
+
+TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
+  const std::string dir = testing_support::MakeTempDir("kalmoth-err");
+  HandlerRig rig("a", dir);
+  testing_support::WriteWholeFile(dir + "/ANSWER.MAC", "\x1b");
+  // The macro is named by its full path so that the test needs no change of directory.
+  rig.p.macro.name = dir + "/ANSWER.MAC";
+  surface::ReportError(rig.s, 24);
+  EXPECT_EQ(rig.p.error_flag, 1);
+  EXPECT_EQ(surface::WaitKeys(rig.s), "a");
+}
+
+TEST(ErrorHandlerDeathTest, OtherErrorsShowTheNumberWaitForTheKeyboardAndEnd) {
+  for (const int code : {5, 61, 70}) {
+    const std::string dir = testing_support::MakeTempDir("kalmoth-err");
+    EXPECT_EXIT(
+        {
+          HandlerRig rig("<snap waiting> <Space>", dir);
+          // A playing macro must not answer: the handler reads the keyboard itself.
+          rig.p.macro.name = dir + "/NONE.MAC";
+          surface::MoveCursor(rig.s, 5, 1);
+          surface::ReportError(rig.s, code);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_FALSE(testing_support::SnapshotText(dir, "waiting").empty()) << code;
+    EXPECT_EQ(Trimmed(testing_support::SnapshotText(dir, "end").at(4)),
+              "Error number is:  " + std::to_string(code) + " .Strike any key...");
+  }
+}
+
+}  // namespace
+}  // namespace paint_test
