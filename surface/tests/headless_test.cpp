@@ -185,6 +185,14 @@ TEST_F(Headless, SnapshotShowsTheVisiblePagesOnly) {
   EXPECT_FALSE(PathExists(snaps_ + "/gfx.pgm"));
 }
 
+TEST_F(Headless, SnapshotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  testing_support::WriteWholeFile(snaps_, "a file where the directory should be");
+  ::testing::internal::CaptureStderr();
+  WriteSnapshot(s_, snaps_, "blocked");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("snapshot blocked"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(snaps_), "a file where the directory should be");
+}
+
 TEST_F(Headless, GraphicsTextIsReadFromTheVisiblePage) {
   s_.mode = Mode::Graphics;
   s_.rows = 43;
