@@ -235,17 +235,22 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(f.stream, nullptr);
 }
 
-TEST_F(FilesTest, LinesReadWithAnyLineEndAndTheLastWithout) {
-  WriteWholeFile("LINES.TXT", std::string("one\r\ntwo\n\r\nfour\rfive", 20));
-  DosFile f;
-  ASSERT_TRUE(OpenFile(s_, f, "lines.txt", FileMode::Input));
-  std::vector<std::string> lines;
-  while (!AtEndOfFile(s_, f)) lines.push_back(ReadFileLine(s_, f));
-  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "four", "five"}));
-  EXPECT_TRUE(errors_.empty());
-  EXPECT_EQ(ReadFileLine(s_, f), "");
-  EXPECT_EQ(errors_, std::vector<int>{err::kInputPastEnd});
-  CloseFile(s_, f);
+// A last line without a line end still reads; a final line end or ^Z is no line of its own.
+TEST_F(FilesTest, LinesReadWithAnyLineEnd) {
+  for (const std::string tail : {"five", "five\r\n\r\n", "five\n\x1a"}) {
+    SCOPED_TRACE(tail);
+    WriteWholeFile("LINES.TXT", "one\r\ntwo\n\r\nfour\r" + tail);
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "lines.txt", FileMode::Input));
+    std::vector<std::string> lines;
+    while (!AtEndOfFile(s_, f)) lines.push_back(ReadFileLine(s_, f));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "four", "five"}));
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(ReadFileLine(s_, f), "");
+    EXPECT_EQ(errors_, std::vector<int>{err::kInputPastEnd});
+    CloseFile(s_, f);
+    errors_.clear();
+  }
 }
 
 // Reading a quoted list: each step is a text item or a number item.
