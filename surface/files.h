@@ -49,6 +49,7 @@ void CloseFile(Surface& s, DosFile& f);
 void DiscardFile(DosFile& f);
 
 // Records are numbered from 1. Reading past the end gives zero bytes.
+// A short record is written padded with zeros; a longer one is error 5.
 void GetRecord(Surface& s, DosFile& f, int64_t record, std::span<uint8_t> out);
 void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data);
 // Length of the file in bytes.
@@ -70,6 +71,7 @@ void WriteFileText(Surface& s, DosFile& f, std::string_view text);
 void WriteFileLine(Surface& s, DosFile& f, std::string_view text);
 // Writes one quoted-list line: items separated by commas, quoted ones in
 // double quotes, then CR LF. Numbers are passed already formatted.
+// The form has no escape, so a double quote inside a quoted text is written as '.
 struct ListItem {
   std::string text;
   bool quoted = false;

@@ -181,6 +181,15 @@ TEST_F(FilesTest, FailuresReportTheirNumberAndHaveNoEffect) {
          CloseFile(s, f);
        },
        err::kBadFileMode},
+      {"record longer than the record length",
+       [](Surface& s) {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s, f, "PLAIN.TXT", FileMode::Random, 2));
+         const std::vector<uint8_t> three{1, 2, 3};
+         PutRecord(s, f, 1, three);
+         CloseFile(s, f);
+       },
+       err::kIllegalFunctionCall},
   };
   const std::vector<std::string> before = Entries();
   for (const Case& c : cases) {
