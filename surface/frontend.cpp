@@ -25,7 +25,11 @@ void StartSurface(Surface& s, const Options& options, const char* title) {
   std::string error;
   if (options.frontend == "headless") {
     HeadlessConfig config;
-    if (!LoadHeadlessConfig(options, config, error)) FailStart(title, error);
+    if (!LoadHeadlessConfig(options, config, error)) {
+      // "SCRIPT:LINE: message" stands alone, as compilers print it, so editors can jump to it.
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
     AttachHeadless(s, std::move(config));
     return;
   }
