@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,11 @@ std::string AreaDifference(const std::vector<uint8_t>& got, const std::vector<ui
 
 // Dots along a row from x1 to x2.
 std::vector<Dot> DotRow(int x1, int x2, int y, int attr);
+
+// Shows table cases by their name in test output.
+template <typename Case>
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Names table cases by their name field.
 template <typename Case>

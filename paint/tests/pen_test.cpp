@@ -7,6 +7,8 @@
 namespace paint_test {
 namespace {
 
+using paint_test::PrintTo;  // found by argument lookup for the table rows below
+
 struct PenCase {
   const char* name;
   std::string keys;  // after the title screen

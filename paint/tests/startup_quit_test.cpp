@@ -10,6 +10,8 @@
 namespace paint_test {
 namespace {
 
+using paint_test::PrintTo;  // found by argument lookup for the table rows below
+
 const std::string kStatus = "H: Help      [Esc]: Menu       ";
 
 std::string Record(const std::string& file, int record) {
