@@ -250,7 +250,8 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, int& 
   error_line = 0;
   message.clear();
   int number = 0;
-  size_t start = 0;
+  // A byte-order mark some editors put first is no key.
+  size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();

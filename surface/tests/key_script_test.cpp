@@ -96,6 +96,7 @@ TEST(KeyScript, TextAndBracketsMixAcrossLinesAndComments) {
       "\n"
       "d#e\n";
   EXPECT_EQ(KeysOf(script), (std::vector<KeyString>{"a", "b", "\r", "c", Nul(72), "d", "#", "e"}));
+  EXPECT_EQ(KeysOf("\xEF\xBB\xBFq"), std::vector<KeyString>{"q"}) << "a leading byte-order mark is skipped";
   EXPECT_TRUE(KeysOf("").empty());
   EXPECT_TRUE(KeysOf("# only\n#comments").empty());
 }
