@@ -3,7 +3,6 @@
 // control step, anything else types its characters (UTF-8, as CP437 codes).
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 
 #include "surface/cp437.h"
@@ -111,7 +110,14 @@ std::optional<double> ParseSeconds(std::string_view text) {
     }
   }
   if (whole.size() > 7) return std::nullopt;
-  const double value = std::strtod(std::string(text).c_str(), nullptr);
+  // Summed by hand: strtod would follow the locale's decimal point.
+  double value = 0;
+  for (char c : whole) value = value * 10 + (c - '0');
+  double scale = 0.1;
+  for (char c : frac) {
+    value += (c - '0') * scale;
+    scale /= 10;
+  }
   if (value > 1e6) return std::nullopt;
   return value;
 }
