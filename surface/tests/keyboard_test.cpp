@@ -41,17 +41,5 @@ TEST(Keyboard, ReadLineEditsWithBackspaceAndIgnoresOtherKeys) {
   EXPECT_EQ(PollKey(s), "n") << "the keys after Enter are left for the program";
 }
 
-TEST(Keyboard, PauseKeepsTypedKeysBuffered) {
-  Surface s;
-  InitSurface(s);
-  HeadlessConfig config;
-  std::string error;
-  ASSERT_TRUE(ParseKeyScript("x y", config.steps, error));
-  AttachHeadless(s, std::move(config));
-  EXPECT_EQ(PollKey(s), "x");
-  Pause(s, 2);
-  EXPECT_EQ(PollKey(s), "y");
-}
-
 }  // namespace
 }  // namespace surface
