@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/screen_text.h"
 #include "surface/testing/program_run.h"
 
 namespace {
@@ -43,17 +44,31 @@ class EditorRun : public ::testing::Test {
   // Runs the editor; the run must end cleanly. Without a file to load the
   // title screen comes first and takes one key, which is given here.
   void Run(const std::string& script, const std::vector<std::string>& args = {}, const std::string& exe = RONDELY_EXE) {
-    const std::string keys = args.empty() ? "<Space> " + script : script;
+    RunKeys(args.empty() ? "<Space> " + script : script, args, exe);
+  }
+  void RunKeys(const std::string& keys, const std::vector<std::string>& args = {},
+               const std::string& exe = RONDELY_EXE) {
     const testing_support::RunResult r = testing_support::RunProgram(exe, dir, keys, args);
     ASSERT_EQ(r.status, 0) << r.output;
   }
   std::string File(const std::string& name) const { return ReadWholeFile(dir + "/" + name); }
   void Put(const std::string& name, const std::string& bytes) const { WriteWholeFile(dir + "/" + name, bytes); }
   bool Exists(const std::string& name) const { return PathExists(dir + "/" + name); }
-  // Row `row` (from 1) of snapshot `snap`.
+  // Row `row` (from 1) of snapshot `snap`, as the CP437 bytes on the screen.
   std::string Row(const std::string& snap, int row) const {
     const auto rows = testing_support::SnapshotText(dir, snap);
-    return row <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row - 1)] : std::string("<no row>");
+    if (row < 1 || row > static_cast<int>(rows.size())) return "<no row " + std::to_string(row) + ">";
+    return editor::Cp437(rows[static_cast<size_t>(row - 1)]);
+  }
+  // `length` characters of that row from column `col` (from 1).
+  std::string At(const std::string& snap, int row, int col, size_t length) const {
+    const std::string r = Row(snap, row);
+    return col - 1 < static_cast<int>(r.size()) ? r.substr(static_cast<size_t>(col - 1), length) : r;
+  }
+  // The text `utf8` expected at (row, col) of `snap`.
+  void ExpectAt(const std::string& snap, int row, int col, const std::string& utf8) const {
+    const std::string want = editor::Cp437(utf8);
+    EXPECT_EQ(At(snap, row, col, want.size()), want) << snap << " row " << row << " col " << col;
   }
 
   std::string dir;
@@ -233,7 +248,9 @@ TEST_F(EditorRun, SaveWithSlashTCompressesLeadingBlanks) {
 
 TEST_F(EditorRun, LoadStopsAtTheLineLimit) {
   Put("big.txt", DosText(Numbered(2000)));
-  Run("<Space> S <Ctrl-Y> out.txt <Enter> Q y", {"big.txt"});
+  Run("<snap limit> <Space> S <Ctrl-Y> out.txt <Enter> Q y", {"big.txt"});
+  ExpectAt("limit", 15, 7, "        There are too many lines to load the complete file.       ");
+  ExpectAt("limit", 16, 7, " The first 1599 lines were loaded.  Strike any key to continue... ");
   EXPECT_EQ(File("out.txt"), DosText(Numbered(1598)));
 }
 
@@ -253,6 +270,8 @@ TEST_F(EditorRun, AppendStopsAtTheLineLimit) {
   Put("a.txt", DosText(Numbered(1000, "a")));
   Put("b.txt", DosText(Numbered(1000, "b")));
   Run("A <Ctrl-Y> b.txt <Enter> <snap limit> <Space> S <Ctrl-Y> out.txt <Enter> Q y", {"a.txt"});
+  ExpectAt("limit", 15, 6, "        There are too many lines to append the complete file.       ");
+  ExpectAt("limit", 16, 6, " The first  599  lines were appended.  Strike any key to continue... ");
   std::vector<std::string> want = Numbered(1000, "a");
   const auto b = Numbered(598, "b");
   want.insert(want.end(), b.begin(), b.end());
@@ -268,7 +287,8 @@ TEST_F(EditorRun, MissingAndUnreadableFilesLeaveNothingBehind) {
   // A directory cannot be read: the handler's message takes one key and the editor goes on.
   std::filesystem::create_directory(dir + "/sub");
   std::filesystem::remove(dir + "/out.txt");
-  Run("<Space> E y <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"sub"});
+  Run("<snap message> <Space> E y <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"sub"});
+  ExpectAt("message", 1, 2, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
   EXPECT_EQ(File("out.txt"), DosText({"y"}));
 }
 
@@ -283,6 +303,7 @@ TEST_F(EditorRun, AFailingSaveKeepsTheOldFileAndAsksOnce) {
   // One key answers the one message; if it came back for each line, Q y would never reach the menu.
   Run("E X <Esc> S <Enter> <snap failed> <Space> Q y", {"big.txt"}, wrapper);
   EXPECT_EQ(File("big.txt"), old_text);
+  ExpectAt("failed", 1, 2, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
   EXPECT_EQ(File("rondely.cnf"), kDefaultSettings);
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
@@ -296,6 +317,125 @@ TEST_F(EditorRun, DosCommandRunsThenPauses) {
   Run("O echo <Space> hi>out.txt <Enter> <Space> Q y");
   EXPECT_EQ(File("out.txt"), "hi\n");
   EXPECT_EQ(File("rondely.cnf"), kDefaultSettings);
+}
+
+// ---------------------------------------------------------------- screens
+
+TEST_F(EditorRun, TitleAndMainMenu) {
+  RunKeys("<snap title> <Space> <snap menu>");
+  ExpectAt("title", 6, 8, " ╔═════════════════════╗ ");
+  ExpectAt("title", 7, 8, " ║  ASCII TEXT EDITOR  ║ ");
+  ExpectAt("title", 8, 8, " ║     Version 4.2     ║ ");
+  ExpectAt("title", 9, 8, " ╚═════════════════════╝ ");
+  ExpectAt("title", 21, 6, "Strike any key to continue...");
+  EXPECT_EQ(Row("title", 1).size(), 40u);
+
+  ExpectAt(
+      "menu", 4, 19, "╔" + [] {
+        std::string rule;
+        for (int i = 0; i < 40; ++i) rule += "═";
+        return rule;
+      }() + "╗");
+  ExpectAt("menu", 5, 19, "║ Edit File:                             ║");
+  ExpectAt("menu", 20, 24, " Strike [Alt-H] for Help Screen ");
+  ExpectAt("menu", 24, 29, " 0  Total Text Lines ");
+  const char* const items[] = {" [E]dit file      ", " [P]rint file     ", " [S]ave file      ", " [L]oad file      ",
+                               " [A]ppend file    ", " [M]enu colors    ", " [T]ext colors    ", " [D]efine printer ",
+                               " [O]/S command    ", " [Q]uit program   "};
+  for (int i = 0; i < 10; ++i) ExpectAt("menu", 9 + i, 31, items[i]);
+}
+
+TEST_F(EditorRun, MenuShowsTheFileNameAndLineCount) {
+  Put("notes.txt", DosText({"one", "two"}));
+  const std::string long_name = "abcdefghijklmnopqrstuvwxyz0123.txt";
+  RunKeys("<snap menu> L <Ctrl-Y> " + long_name + " <Enter> <snap long>", {"notes.txt"});
+  ExpectAt("menu", 5, 32, "NOTES.TXT ");
+  ExpectAt("menu", 24, 29, " 2  Total Text Lines ");
+  // A long name runs past the box's right border.
+  ExpectAt("long", 5, 32, editor::ToUpper(long_name));
+  ExpectAt("long", 24, 29, " 0  Total Text Lines ");
+}
+
+TEST_F(EditorRun, EditingScreenStatusLine) {
+  Put("in.txt", DosText({"first", "second"}));
+  Put("twenty-characters.tx", DosText({"x"}));
+  RunKeys("E <snap open> abc <Down> <snap moved> <Esc> Q y", {"in.txt"});
+  RunKeys("E <snap long>", {"twenty-characters.tx"});
+  // The line number goes to column 10 and the column number to column 26.
+  std::string status = " Line #:      Column #:      File Name: IN.TXT       [Esc] Exit  [Alt-H] Help ";
+  status.replace(10 - 2, 3, " 1 ").replace(26 - 2, 3, " 1 ");
+  ExpectAt("open", 25, 2, status);
+  ExpectAt("open", 1, 1, "first ");
+  ExpectAt("open", 2, 1, "second ");
+  ExpectAt("moved", 25, 10, " 2 ");
+  ExpectAt("moved", 25, 26, " 4 ");
+  ExpectAt("moved", 1, 1, "abcst ");
+  ExpectAt("long", 25, 41, " HARACTERS.TX [Esc]");
+}
+
+TEST_F(EditorRun, TheEditingScreenHas43RowsAfterAltV) {
+  Put("in.txt", DosText(Numbered(50)));
+  RunKeys("E <Alt-V> <snap tall> <PgDn> <snap paged> <Alt-H> <snap help>", {"in.txt"});
+  EXPECT_EQ(testing_support::SnapshotText(dir, "tall").size(), 43u);
+  ExpectAt("tall", 43, 2, " Line #:");
+  ExpectAt("tall", 43, 10, " 1 ");
+  ExpectAt("tall", 42, 1, "L42 ");
+  ExpectAt("paged", 1, 1, "L43 ");
+  ExpectAt("paged", 43, 10, " 43 ");
+  ExpectAt("help", 4, 16, " Cursor Position    [PgUp] Up 24 Lines");
+}
+
+TEST_F(EditorRun, HelpAndChartPagesLeaveTheScreenUnchanged) {
+  Put("in.txt", DosText({"some text here", "more"}));
+  RunKeys(
+      "E <Down> abc <snap before> <Alt-H> <snap help> <Space> <snap after_help> <Alt-H> <Alt-A> <snap chart> "
+      "<PgDn> <PgDn> <snap high> <PgUp> <snap low> <Esc> <snap after_chart> <Esc> <Alt-A> <snap menu_chart> <Esc> "
+      "<snap menu>",
+      {"in.txt"});
+  ExpectAt("help", 1, 1, "╔══════════════════════════════════════════════════════════════════════════════╗");
+  ExpectAt("help", 2, 1, "║                         RONDELY Program Help Screen                          ║");
+  ExpectAt("help", 4, 1, "║        │ ←→↓↑ Cursor Position");
+  ExpectAt("help", 25, 23, "Strike any key to return to program.");
+  ExpectAt("chart", 3, 1, "║                     │ ASCII Characters (codes 0 - 127) │                     ║");
+  ExpectAt("chart", 6, 1, "║ 000 nul   016 dle   032       048 0     064 @     080 P     096 `     112 p  ║");
+  ExpectAt("chart", 25, 6, "[PgUp] Codes 0-127     [PgDn] Codes 128-255     [Esc] Return to Editor");
+  ExpectAt("high", 6, 1, "║ 128 Ç     144 É     160 á     176 ░     192 └     208 ╨     224 α     240 ≡  ║");
+  EXPECT_EQ(Row("low", 6), Row("chart", 6));
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(Row("after_help", row), Row("before", row)) << row;
+    EXPECT_EQ(Row("after_chart", row), Row("before", row)) << row;
+  }
+  EXPECT_EQ(Row("menu_chart", 6), Row("chart", 6));
+  ExpectAt("menu", 24, 29, " 2  Total Text Lines ");
+}
+
+TEST_F(EditorRun, ColourScreenLayout) {
+  Run("M <snap colours> <Right> <snap right> <Down> <snap background>");
+  ExpectAt("colours", 2, 6, "  Edit Foreground and Background Colors for Screen and  Menu Title   ");
+  ExpectAt("colours", 6, 31, "Foreground Colors");
+  ExpectAt("colours", 14, 31, "Background Colors");
+  ExpectAt("colours", 8, 8, " ███ ███");
+  ExpectAt("colours", 16, 8, " ███████ ███████");
+  ExpectAt("colours", 7, 36, "  * ");
+  ExpectAt("colours", 9, 36, "  ↑ ");
+  ExpectAt("colours", 15, 8, "    *   ");
+  ExpectAt("colours", 21, 29, "Editing keys: ↑ ↓ → ←.");
+  ExpectAt("colours", 23, 16, "[ENTER] chooses color.  [ESC] exits to main menu.");
+  ExpectAt("right", 9, 36, "    ");
+  ExpectAt("right", 9, 40, "  ↑ ");
+  ExpectAt("background", 9, 40, "    ");
+  ExpectAt("background", 17, 8, "    ↑   ");
+}
+
+TEST_F(EditorRun, PromptsOfTheMenu) {
+  Run("P <snap print> F <snap name> out.prn <Enter> P F <snap again> <Esc> O <snap dos> <Esc> Q <snap quit> n "
+      "D <snap printer>");
+  ExpectAt("print", 20, 23, "      [P]rinter or [F]ile: _      ");
+  ExpectAt("name", 20, 15, "File Name: ");
+  ExpectAt("again", 20, 26, "out.prn ");
+  ExpectAt("dos", 20, 13, "DOS Command: ");
+  ExpectAt("quit", 20, 22, "Lose your changes and exit? [Y/N]: _");
+  ExpectAt("printer", 20, 18, "Enable Line Drawing Characters on Printer? N");
 }
 
 }  // namespace
