@@ -13,4 +13,9 @@ bool SdlDisplayAvailable();
 // Opens the window and attaches the front end; false with a message when it cannot.
 bool AttachSdl(Surface& s, const Options& options, const char* title, std::string& error);
 
+// Presents the display now and writes the window's picture, bars included,
+// as a binary PPM. False when the SDL front end is not attached or the file
+// cannot be written. For tests that check what a person sees.
+bool WriteSdlFrame(Surface& s, const std::string& path);
+
 }  // namespace surface

@@ -1,0 +1,221 @@
+#include "surface/sdl/key_map.h"
+
+#include <array>
+
+#include "surface/cp437.h"
+
+namespace surface {
+
+namespace {
+
+using namespace key_cell;
+
+constexpr KeyRow Letter(SDL_Scancode sc, char upper, int scan) {
+  return {sc, kText, kText, Char(upper - '@'), Nul(scan)};
+}
+constexpr KeyRow Digit(SDL_Scancode sc, int alt_scan, int ctrl = kNone) {
+  return {sc, kText, kText, ctrl, Nul(alt_scan)};
+}
+constexpr KeyRow Punct(SDL_Scancode sc, int ctrl = kNone, int alt = kNone) { return {sc, kText, kText, ctrl, alt}; }
+constexpr KeyRow Fkey(SDL_Scancode sc, int n) { return {sc, Nul(59 + n), Nul(84 + n), Nul(94 + n), Nul(104 + n)}; }
+// Grey cursor keys keep their meaning under Shift.
+constexpr KeyRow Grey(SDL_Scancode sc, int scan, int ctrl_scan = kNone) {
+  return {sc, Nul(scan), Nul(scan), ctrl_scan == kNone ? kNone : Nul(ctrl_scan), kNone};
+}
+constexpr KeyRow Pad(SDL_Scancode sc, int scan, char digit, int ctrl_scan = kNone) {
+  return {sc,
+          scan == kNone ? kNone : Nul(scan),
+          Char(digit),
+          ctrl_scan == kNone ? kNone : Nul(ctrl_scan),
+          AltDigit(digit - '0'),
+          true};
+}
+
+// The keys of a PC keyboard as its BIOS reports them (normal, Shift, Ctrl,
+// Alt). Combinations only later keyboards knew are left out, as the programs'
+// key reads never saw them.
+constexpr std::array kTable = {
+    Letter(SDL_SCANCODE_A, 'A', 30),
+    Letter(SDL_SCANCODE_B, 'B', 48),
+    Letter(SDL_SCANCODE_C, 'C', 46),
+    Letter(SDL_SCANCODE_D, 'D', 32),
+    Letter(SDL_SCANCODE_E, 'E', 18),
+    Letter(SDL_SCANCODE_F, 'F', 33),
+    Letter(SDL_SCANCODE_G, 'G', 34),
+    Letter(SDL_SCANCODE_H, 'H', 35),
+    Letter(SDL_SCANCODE_I, 'I', 23),
+    Letter(SDL_SCANCODE_J, 'J', 36),
+    Letter(SDL_SCANCODE_K, 'K', 37),
+    Letter(SDL_SCANCODE_L, 'L', 38),
+    Letter(SDL_SCANCODE_M, 'M', 50),
+    Letter(SDL_SCANCODE_N, 'N', 49),
+    Letter(SDL_SCANCODE_O, 'O', 24),
+    Letter(SDL_SCANCODE_P, 'P', 25),
+    Letter(SDL_SCANCODE_Q, 'Q', 16),
+    Letter(SDL_SCANCODE_R, 'R', 19),
+    Letter(SDL_SCANCODE_S, 'S', 31),
+    Letter(SDL_SCANCODE_T, 'T', 20),
+    Letter(SDL_SCANCODE_U, 'U', 22),
+    Letter(SDL_SCANCODE_V, 'V', 47),
+    Letter(SDL_SCANCODE_W, 'W', 17),
+    Letter(SDL_SCANCODE_X, 'X', 45),
+    Letter(SDL_SCANCODE_Y, 'Y', 21),
+    Letter(SDL_SCANCODE_Z, 'Z', 44),
+
+    Digit(SDL_SCANCODE_1, 120),
+    Digit(SDL_SCANCODE_2, 121, Nul(3)),
+    Digit(SDL_SCANCODE_3, 122),
+    Digit(SDL_SCANCODE_4, 123),
+    Digit(SDL_SCANCODE_5, 124),
+    Digit(SDL_SCANCODE_6, 125, Char(30)),
+    Digit(SDL_SCANCODE_7, 126),
+    Digit(SDL_SCANCODE_8, 127),
+    Digit(SDL_SCANCODE_9, 128),
+    Digit(SDL_SCANCODE_0, 129),
+
+    Punct(SDL_SCANCODE_MINUS, Char(31), Nul(130)),
+    Punct(SDL_SCANCODE_EQUALS, kNone, Nul(131)),
+    Punct(SDL_SCANCODE_LEFTBRACKET, Char(27)),
+    Punct(SDL_SCANCODE_RIGHTBRACKET, Char(29)),
+    Punct(SDL_SCANCODE_BACKSLASH, Char(28)),
+    Punct(SDL_SCANCODE_SEMICOLON),
+    Punct(SDL_SCANCODE_APOSTROPHE),
+    Punct(SDL_SCANCODE_GRAVE),
+    Punct(SDL_SCANCODE_COMMA),
+    Punct(SDL_SCANCODE_PERIOD),
+    Punct(SDL_SCANCODE_SLASH),
+
+    KeyRow{SDL_SCANCODE_SPACE, Char(' '), Char(' '), Char(' '), Char(' ')},
+    KeyRow{SDL_SCANCODE_RETURN, Char(13), Char(13), Char(10), kNone},
+    KeyRow{SDL_SCANCODE_KP_ENTER, Char(13), Char(13), Char(10), kNone},
+    KeyRow{SDL_SCANCODE_ESCAPE, Char(27), Char(27), Char(27), kNone},
+    KeyRow{SDL_SCANCODE_BACKSPACE, Char(8), Char(8), Char(127), kNone},
+    KeyRow{SDL_SCANCODE_TAB, Char(9), Nul(15), kNone, kNone},
+
+    Fkey(SDL_SCANCODE_F1, 0),
+    Fkey(SDL_SCANCODE_F2, 1),
+    Fkey(SDL_SCANCODE_F3, 2),
+    Fkey(SDL_SCANCODE_F4, 3),
+    Fkey(SDL_SCANCODE_F5, 4),
+    Fkey(SDL_SCANCODE_F6, 5),
+    Fkey(SDL_SCANCODE_F7, 6),
+    Fkey(SDL_SCANCODE_F8, 7),
+    Fkey(SDL_SCANCODE_F9, 8),
+    Fkey(SDL_SCANCODE_F10, 9),
+
+    Grey(SDL_SCANCODE_HOME, 71, 119),
+    Grey(SDL_SCANCODE_UP, 72),
+    Grey(SDL_SCANCODE_PAGEUP, 73, 132),
+    Grey(SDL_SCANCODE_LEFT, 75, 115),
+    Grey(SDL_SCANCODE_RIGHT, 77, 116),
+    Grey(SDL_SCANCODE_END, 79, 117),
+    Grey(SDL_SCANCODE_DOWN, 80),
+    Grey(SDL_SCANCODE_PAGEDOWN, 81, 118),
+    Grey(SDL_SCANCODE_INSERT, 82),
+    Grey(SDL_SCANCODE_DELETE, 83),
+
+    Pad(SDL_SCANCODE_KP_7, 71, '7', 119),
+    Pad(SDL_SCANCODE_KP_8, 72, '8'),
+    Pad(SDL_SCANCODE_KP_9, 73, '9', 132),
+    Pad(SDL_SCANCODE_KP_4, 75, '4', 115),
+    Pad(SDL_SCANCODE_KP_5, kNone, '5'),
+    Pad(SDL_SCANCODE_KP_6, 77, '6', 116),
+    Pad(SDL_SCANCODE_KP_1, 79, '1', 117),
+    Pad(SDL_SCANCODE_KP_2, 80, '2'),
+    Pad(SDL_SCANCODE_KP_3, 81, '3', 118),
+    Pad(SDL_SCANCODE_KP_0, 82, '0'),
+    KeyRow{SDL_SCANCODE_KP_PERIOD, Nul(83), Char('.'), kNone, kNone, true},
+    KeyRow{SDL_SCANCODE_KP_MINUS, Char('-'), Char('-'), kNone, kNone},
+    KeyRow{SDL_SCANCODE_KP_PLUS, Char('+'), Char('+'), kNone, kNone},
+    KeyRow{SDL_SCANCODE_KP_MULTIPLY, Char('*'), Char('*'), kNone, kNone},
+    KeyRow{SDL_SCANCODE_KP_DIVIDE, Char('/'), Char('/'), kNone, kNone},
+};
+
+// A key the BIOS does not know types whatever the layout puts on it.
+constexpr KeyRow kLayoutKey{SDL_SCANCODE_UNKNOWN, kText, kText, kNone, kNone};
+
+bool IsModifierKey(SDL_Scancode sc) { return sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI; }
+
+void Push(std::vector<KeyString>& out, int cell) {
+  if (IsChar(cell)) out.push_back(KeyString(1, static_cast<char>(cell)));
+  if (IsNul(cell)) out.push_back(ExtendedKey(cell - 0x100));
+}
+
+// Typed characters become CP437 codes; control codes can only come from keys.
+void PushText(std::vector<KeyString>& out, std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const int code = UnicodeToCp437(DecodeUtf8(text, pos));
+    if (code >= 32 && code != 127) Push(out, Char(code));
+  }
+}
+
+// True when Alt changed the key's character (AltGr on many layouts): then the
+// person meant the character, not an Alt key.
+bool AltChangedCharacter(std::string_view text, SDL_Keycode keycode) {
+  if (keycode & SDLK_SCANCODE_MASK) return true;
+  size_t pos = 0;
+  char32_t c = DecodeUtf8(text, pos);
+  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+  return static_cast<SDL_Keycode>(c) != keycode;
+}
+
+}  // namespace
+
+std::span<const KeyRow> KeyTable() { return kTable; }
+
+const KeyRow* FindKeyRow(SDL_Scancode scancode, SDL_Keycode keycode) {
+  if (keycode >= SDLK_a && keycode <= SDLK_z) scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - SDLK_a));
+  for (const KeyRow& row : kTable) {
+    if (row.scancode == scancode) return &row;
+  }
+  return nullptr;
+}
+
+void DecodeKeyDown(KeyDecoder& d, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod, std::string_view text,
+                   std::vector<KeyString>& out) {
+  const KeyRow* found = FindKeyRow(scancode, keycode);
+  const KeyRow& row = found ? *found : kLayoutKey;
+  const bool alt = mod & KMOD_ALT;
+  const bool ctrl = mod & KMOD_CTRL;
+  bool upper = mod & KMOD_SHIFT;
+  if (row.keypad && (mod & KMOD_NUM)) upper = !upper;
+  const int cell = alt ? row.alt : ctrl ? row.ctrl : upper ? row.shift : row.normal;
+
+  if (IsAltDigit(cell)) {
+    if (!d.alt_code_active) d.alt_code = 0;
+    d.alt_code_active = true;
+    d.alt_code = (d.alt_code * 10 + (cell - AltDigit(0))) % 256;
+    d.drop_text = true;
+    return;
+  }
+  if (!IsModifierKey(scancode)) d.alt_code_active = false;
+
+  if (alt && row.normal == kText && !text.empty() && AltChangedCharacter(text, keycode)) {
+    PushText(out, text);
+    d.drop_text = true;
+    return;
+  }
+  if (cell == kText) {
+    PushText(out, text);
+    // Without text of its own the character may still come from an input method.
+    d.drop_text = !text.empty();
+    return;
+  }
+  d.drop_text = true;
+  Push(out, cell);
+}
+
+void DecodeKeyUp(KeyDecoder& d, SDL_Scancode scancode, std::vector<KeyString>& out) {
+  if (scancode != SDL_SCANCODE_LALT && scancode != SDL_SCANCODE_RALT) return;
+  if (d.alt_code_active && d.alt_code != 0) Push(out, Char(d.alt_code));
+  d.alt_code_active = false;
+  d.alt_code = 0;
+}
+
+void DecodeText(KeyDecoder& d, std::string_view text, std::vector<KeyString>& out) {
+  if (d.drop_text) return;
+  PushText(out, text);
+}
+
+}  // namespace surface

@@ -1,0 +1,75 @@
+// A test program for the SDL window: shows eight known colours and writes
+// every KeyString it receives as hex bytes, one line each, to standard output.
+// "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
+// reports how long it took.
+//
+//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1]
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "surface/sdl/sdl_frontend.h"
+#include "surface/surface.h"
+
+using namespace surface;
+
+// SDL's system libraries (D-Bus, X) keep allocations past exit that are not
+// ours to free; in checked builds they would turn every exit status into a
+// leak report. The front end's own state stays reachable from the surface.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+// Top row of quarters: attribute 0 (shown in the background colour, blue), red,
+// yellow, white; bottom row: green, magenta, dark grey, light cyan.
+constexpr int kQuarterAttrs[2][4] = {{0, 4, 14, 15}, {2, 5, 8, 11}};
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: sdl_key_echo PREFIX [--scale=N] [--aspect=A]\n");
+    return 2;
+  }
+  Options options;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::atoi(argv[i] + 8);
+    if (std::strncmp(argv[i], "--aspect=", 9) == 0) options.aspect = argv[i] + 9;
+  }
+  Surface s;
+  InitSurface(s);
+  SetScreenMode(s, Mode::Graphics, 0, 0);
+  SetColors(s, 15, 1);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) s.pages[0][y * kWidth + x] = kQuarterAttrs[y * 2 / kHeight][x * 4 / kWidth];
+  }
+  ++s.generation;
+
+  std::string error;
+  if (!AttachSdl(s, options, "KEYECHO", error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  int frames = 0;
+  for (;;) {
+    const KeyString key = WaitKeys(s);
+    std::string hex;
+    for (unsigned char c : key) {
+      char byte[4];
+      std::snprintf(byte, sizeof byte, "%s%02x", hex.empty() ? "" : " ", c);
+      hex += byte;
+    }
+    std::printf("key %s\n", hex.c_str());
+    if (key == "p") {
+      const std::string path = std::string(argv[1]) + std::to_string(++frames) + ".ppm";
+      std::printf("%s %s\n", WriteSdlFrame(s, path) ? "frame" : "noframe", path.c_str());
+    }
+    if (key == "t") {
+      const auto start = std::chrono::steady_clock::now();
+      Tone(s, 440, 4);
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      std::printf("tone %lld\n", static_cast<long long>(ms));
+    }
+    std::fflush(stdout);
+  }
+}

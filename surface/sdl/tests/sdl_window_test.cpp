@@ -1,0 +1,267 @@
+// The SDL window as a person uses it: a virtual X server, keys typed with
+// xdotool into the key-echo program, and the picture it presented.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sdl_test {
+// Asks a window to close as a window manager does (kept in its own file, away
+// from the X headers' macros).
+bool SendCloseRequest(unsigned long window);
+}  // namespace sdl_test
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(30);
+
+bool OnPath(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    if (access((dirs.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Starts argv with its standard output (or the descriptor `out_as`) on a pipe.
+pid_t Spawn(const std::vector<std::string>& args, int& read_fd, int out_as = STDOUT_FILENO) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    if (out_as != STDOUT_FILENO) dup2(null, STDOUT_FILENO);
+    dup2(fds[1], out_as);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  read_fd = fds[0];
+  return pid;
+}
+
+// Reads lines from a child's pipe, giving up after a deadline.
+struct LineReader {
+  int fd = -1;
+  std::string buffer;
+
+  bool Next(std::string& line, Clock::time_point deadline) {
+    for (;;) {
+      const size_t nl = buffer.find('\n');
+      if (nl != std::string::npos) {
+        line = buffer.substr(0, nl);
+        buffer.erase(0, nl + 1);
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+      char chunk[512];
+      const ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n <= 0) return false;
+      buffer.append(chunk, static_cast<size_t>(n));
+    }
+  }
+};
+
+// Runs a command to its end and returns its standard output.
+std::string RunTool(const std::vector<std::string>& args, int* status = nullptr) {
+  int fd = -1;
+  const pid_t pid = Spawn(args, fd);
+  std::string out;
+  char chunk[512];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<size_t>(n));
+  close(fd);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (status) *status = st;
+  return out;
+}
+
+struct Ppm {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+    return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+  }
+};
+
+bool ReadPpm(const std::string& path, Ppm& ppm) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> ppm.w >> ppm.h >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255 || ppm.w <= 0 || ppm.h <= 0) return false;
+  ppm.rgb.resize(static_cast<size_t>(ppm.w) * ppm.h * 3);
+  in.read(reinterpret_cast<char*>(ppm.rgb.data()), static_cast<std::streamsize>(ppm.rgb.size()));
+  return static_cast<bool>(in);
+}
+
+// Colours of the key-echo program's quarters (top row, then bottom row).
+constexpr uint32_t kQuarterRgb[2][4] = {{0x0000AA, 0xAA0000, 0xFFFF55, 0xFFFFFF},
+                                        {0x00AA00, 0xAA00AA, 0x555555, 0x55FFFF}};
+
+class SdlWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    int fd = -1;
+    // -displayfd lets the server pick a free display, so tests can run side by side.
+    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fd, 3);
+    LineReader reader{fd, {}};
+    std::string number;
+    ASSERT_TRUE(reader.Next(number, Clock::now() + kPatience)) << "Xvfb did not start";
+    close(fd);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    dir_ = std::filesystem::temp_directory_path() / ("sdl_window_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+
+  void TearDown() override {
+    if (echo_ > 0) {
+      kill(echo_, SIGKILL);
+      waitpid(echo_, nullptr, 0);
+    }
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+    if (echo_out_.fd >= 0) close(echo_out_.fd);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // Starts the key-echo program and waits until its window can take keys.
+  void StartEcho(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {KEY_ECHO_PATH, (dir_ / "frame").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    echo_ = Spawn(args, echo_out_.fd);
+    std::string line;
+    ASSERT_TRUE(echo_out_.Next(line, Clock::now() + kPatience)) << "no window";
+    ASSERT_EQ(line, "ready");
+    window_ = RunTool({"xdotool", "search", "--sync", "--name", "^KEYECHO$"});
+    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    ASSERT_FALSE(window_.empty());
+    RunTool({"xdotool", "windowfocus", "--sync", window_});
+  }
+
+  void Type(std::vector<std::string> args) {
+    args.insert(args.begin(), {"xdotool", "key", "--delay", "30"});
+    int status = 0;
+    RunTool(args, &status);
+    ASSERT_EQ(status, 0);
+  }
+
+  // Lines the program wrote up to and including the first that starts with `until`.
+  std::vector<std::string> LinesUntil(const std::string& until) {
+    std::vector<std::string> lines;
+    std::string line;
+    const auto deadline = Clock::now() + kPatience;
+    while (echo_out_.Next(line, deadline)) {
+      lines.push_back(line);
+      if (line.rfind(until, 0) == 0) return lines;
+    }
+    ADD_FAILURE() << "no line starting with " << until;
+    return lines;
+  }
+
+  // Asks for the presented picture ("p") and reads it.
+  Ppm Frame() {
+    Type({"p"});
+    const std::vector<std::string> lines = LinesUntil("frame ");
+    Ppm ppm;
+    if (lines.empty() || lines.back().rfind("frame ", 0) != 0) return ppm;
+    EXPECT_TRUE(ReadPpm(lines.back().substr(6), ppm));
+    return ppm;
+  }
+
+  pid_t xvfb_ = -1;
+  pid_t echo_ = -1;
+  LineReader echo_out_;
+  std::string window_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(SdlWindow, TypedKeysArriveAsPcKeyStrings) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  // Keypad Home is keypad 7: an extended key with NumLock off, the digit with it on.
+  Type({"Up", "KP_Home", "Num_Lock", "KP_Home", "Num_Lock", "alt+h", "ctrl+Right", "F3", "shift+g", "F11", "F11",
+        "Escape", "BackSpace", "ctrl+a", "shift+Tab"});
+  // Alt held while keypad 6 and 5 are typed gives character 65 when it is let go.
+  int status = 0;
+  RunTool({"xdotool", "keydown", "Alt_L", "key", "KP_Right", "KP_Begin", "keyup", "Alt_L"}, &status);
+  ASSERT_EQ(status, 0);
+  Type({"t"});
+  const std::vector<std::string> lines = LinesUntil("tone ");
+  const std::vector<std::string> want = {"key 00 48", "key 00 47", "key 37", "key 00 23", "key 00 74",
+                                         "key 00 3d", "key 47",    "key 1b", "key 08",    "key 01",
+                                         "key 00 0f", "key 41",    "key 74"};
+  ASSERT_EQ(lines.size(), want.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), want);
+  // Four ticks of 1/18.2 s take their time, with or without a sound device.
+  const int tone_ms = std::atoi(lines.back().c_str() + 5);
+  EXPECT_GE(tone_ms, 215);
+  EXPECT_LT(tone_ms, 5000);
+}
+
+TEST_F(SdlWindow, PictureIsShownAtFourToThreeWithBarsAndClosingEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Ppm frame = Frame();
+  ASSERT_EQ(frame.w, 640);
+  ASSERT_EQ(frame.h, 480);
+  // Canvas row 175 (the colour change) is shown at 175 * 480 / 350 = 240.
+  for (int row = 0; row < 2; ++row) {
+    for (int q = 0; q < 4; ++q) {
+      const int x = q * 160 + 80;
+      EXPECT_EQ(frame.At(x, row ? 243 : 237), kQuarterRgb[row][q]) << "quarter " << row << "," << q;
+      EXPECT_EQ(frame.At(x, row ? 479 : 0), kQuarterRgb[row][q]) << "edge of quarter " << row << "," << q;
+    }
+  }
+
+  // A wider window keeps the shape: bars at the sides, the canvas centred.
+  RunTool({"xdotool", "windowsize", "--sync", window_, "1000", "480"});
+  frame = Frame();
+  ASSERT_EQ(frame.w, 1000);
+  ASSERT_EQ(frame.h, 480);
+  EXPECT_EQ(frame.At(90, 100), 0x000000u);
+  EXPECT_EQ(frame.At(179, 100), 0x000000u);
+  EXPECT_EQ(frame.At(180, 100), kQuarterRgb[0][0]);
+  EXPECT_EQ(frame.At(819, 400), kQuarterRgb[1][3]);
+  EXPECT_EQ(frame.At(820, 400), 0x000000u);
+
+  // The window manager's close request ends the program at once with status 0.
+  ASSERT_TRUE(sdl_test::SendCloseRequest(std::stoul(window_)));
+  int status = -1;
+  const auto deadline = Clock::now() + kPatience;
+  while (waitpid(echo_, &status, WNOHANG) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
+  echo_ = -1;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
