@@ -1,5 +1,7 @@
 #include "editor/text_files.h"
 
+#include <algorithm>
+
 #include "editor/key_code.h"
 #include "editor/name_prompt.h"
 #include "editor/screen_text.h"
@@ -36,8 +38,13 @@ bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, surface::DosFile&
     ++read_counter;
     PrintAt(s, 22, 60, media::SignedNumberText(read_counter), ReversedMenuColours(ed.settings));
     for (const std::string& piece : LoadedLinePieces(line)) {
+      if (ed.line_count + 1 > kLoadLimit) {
+        // The line that no longer fits is counted but not stored; a buffer
+        // already at or past that count is not pushed further.
+        ed.line_count = std::max(ed.line_count, kLoadLimit + 1);
+        return false;
+      }
       ++ed.line_count;
-      if (ed.line_count > kLoadLimit) return false;
       ed.buffer.text[static_cast<size_t>(ed.line_count)] = piece;
     }
   }
@@ -109,6 +116,8 @@ void LoadFile(surface::Surface& s, EditorState& ed) {
   for (int i = 1; i <= ed.line_count + 1 && i <= kBufferLines; ++i)
     ed.buffer.text[static_cast<size_t>(i)].assign(kLineWidth, ' ');
   ed.line_count = 0;
+  // Lines typed before belong to the text just blanked; they must not bring the count back.
+  ed.last_typed_line = 0;
   if (!IsNoName(ed.file_name)) {
     int read_counter = 0;
     if (!ReadTextFile(s, ed, ed.file_name, read_counter)) {

@@ -248,7 +248,11 @@ TEST_F(EditorRun, SaveWithSlashTCompressesLeadingBlanks) {
 
 TEST_F(EditorRun, LoadStopsAtTheLineLimit) {
   Put("big.txt", DosText(Numbered(2000)));
-  Run("<snap limit> <Space> S <Ctrl-Y> out.txt <Enter> Q y", {"big.txt"});
+  Put("more.txt", DosText({"more"}));
+  // Appending to a full buffer stops at once and leaves the count where it was.
+  Run("<snap limit> <Space> A <Ctrl-Y> more.txt <Enter> <Space> <snap menu> S <Ctrl-Y> out.txt <Enter> Q y",
+      {"big.txt"});
+  ExpectAt("menu", 24, 29, " 1599  Total Text Lines ");
   ExpectAt("limit", 15, 7, "        There are too many lines to load the complete file.       ");
   ExpectAt("limit", 16, 7, " The first 1599 lines were loaded.  Strike any key to continue... ");
   EXPECT_EQ(File("out.txt"), DosText(Numbered(1598)));
