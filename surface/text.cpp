@@ -1,44 +1,312 @@
-// Placeholder bodies: replaced by the real text code.
+// Screen modes, the character grid and the text console: output, read-back and
+// window scrolling, on the graphics overlay or the text pages.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
 #include "surface/surface.h"
 
 namespace surface {
 
-const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+namespace {
 
-void SetScreenMode(Surface& s, Mode mode, int active, int visible) {
-  s.mode = mode;
-  s.active_page = active;
-  s.visible_page = visible;
+// ---- Geometry of the character grid ----
+
+// Pixel size of one character cell on the graphics page.
+int CellWidth(const Surface& s) { return s.cols == 40 ? 16 : 8; }
+int CellHeight(const Surface& s) { return s.rows == 43 ? 8 : 14; }
+
+// The cell glyph of the current grid's font, one byte per pixel row.
+const uint8_t* CellGlyph(const Surface& s, uint8_t ch) { return CellHeight(s) == 8 ? Glyph8(ch) : Glyph14(ch); }
+
+// Rows and columns really in use: a grid set from outside is kept within the page.
+int GridRows(const Surface& s) { return std::clamp(s.rows, 1, s.mode == Mode::Text ? kMaxTextRows : kHeight / 8); }
+int GridCols(const Surface& s) { return std::clamp(s.cols, 1, kMaxTextCols); }
+
+uint8_t* ActiveGraphicsPage(Surface& s) {
+  if (s.active_page < 0 || s.active_page >= kGraphicsPages) return nullptr;
+  auto& page = s.pages[static_cast<size_t>(s.active_page)];
+  return page.size() == static_cast<size_t>(kWidth) * kHeight ? page.data() : nullptr;
 }
-void SetTextGrid(Surface& s, int cols, int rows) {
-  s.cols = cols;
-  if (rows > 0) s.rows = rows;
-  s.row = 1;
-  s.col = 1;
+
+TextCell* ActiveTextPage(Surface& s) {
+  if (s.active_page < 0 || s.active_page >= kTextPages) return nullptr;
+  auto& page = s.text_pages[static_cast<size_t>(s.active_page)];
+  return page.size() == static_cast<size_t>(kMaxTextCols) * kMaxTextRows ? page.data() : nullptr;
 }
-void SetColors(Surface& s, int fg, int bg) {
-  if (fg >= 0) s.fg = fg;
-  if (bg >= 0) s.bg = bg;
+
+TextCell* CellAt(TextCell* page, int row, int col) {
+  return page + static_cast<size_t>(row - 1) * kMaxTextCols + static_cast<size_t>(col - 1);
 }
-void ClearScreen(Surface& s, ClearScope) {
-  s.row = 1;
-  s.col = 1;
+
+// A space in the current colours, as text output and clearing leave behind.
+TextCell BlankCell(const Surface& s) {
+  return TextCell{32, static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg & 7)};
 }
-void MoveCursor(Surface& s, int row, int col, int, int, int) {
-  if (row > 0) s.row = row;
-  if (col > 0) s.col = col;
+
+// ---- Clearing ----
+
+void ClearGraphicsPage(std::vector<uint8_t>& page) { page.assign(static_cast<size_t>(kWidth) * kHeight, 0); }
+
+void ClearTextPage(const Surface& s, std::vector<TextCell>& page) {
+  page.assign(static_cast<size_t>(kMaxTextCols) * kMaxTextRows, BlankCell(s));
 }
-void WriteText(Surface& s, std::string_view text, bool eol) {
-  s.col += static_cast<int>(text.size());
-  if (eol) {
-    s.col = 1;
-    ++s.row;
+
+// A mode change or a new grid in text mode clears every page of the mode, as
+// setting a display mode does; in graphics only the active page is cleared.
+void ClearAllPages(Surface& s) {
+  if (s.mode == Mode::Graphics) {
+    for (auto& page : s.pages) ClearGraphicsPage(page);
+  } else {
+    for (auto& page : s.text_pages) ClearTextPage(s, page);
   }
 }
-int ReadScreenChar(Surface&, int, int, bool) { return 32; }
+
+// ---- Drawing cells ----
+
+// Draws one character cell whole on the active graphics page: glyph pixels in
+// the foreground, the rest of the cell in attribute 0. Page-absolute.
+void DrawGraphicsCell(Surface& s, int row, int col, uint8_t ch) {
+  uint8_t* page = ActiveGraphicsPage(s);
+  if (!page) return;
+  const int cw = CellWidth(s), chh = CellHeight(s);
+  const int x0 = (col - 1) * cw, y0 = (row - 1) * chh;
+  if (x0 + cw > kWidth || y0 + chh > kHeight) return;
+  const uint8_t fg = static_cast<uint8_t>(s.fg & 15);
+  const uint8_t* glyph = CellGlyph(s, ch);
+  const int shift = cw == 16 ? 1 : 0;  // 40 columns: each glyph pixel is two wide
+  for (int y = 0; y < chh; ++y) {
+    uint8_t* out = page + static_cast<size_t>(y0 + y) * kWidth + x0;
+    const uint8_t bits = glyph[y];
+    for (int x = 0; x < cw; ++x) out[x] = (bits & (0x80 >> (x >> shift))) ? fg : 0;
+  }
+}
+
+void PutChar(Surface& s, uint8_t ch) {
+  if (s.mode == Mode::Graphics) {
+    DrawGraphicsCell(s, s.row, s.col, ch);
+    return;
+  }
+  if (TextCell* page = ActiveTextPage(s)) {
+    *CellAt(page, s.row, s.col) = TextCell{ch, static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg & 7)};
+  }
+}
+
+// Moves the whole text area up one row; the new last row is blank.
+void ScrollTextAreaUp(Surface& s) {
+  const int rows = GridRows(s);
+  if (s.mode == Mode::Graphics) {
+    uint8_t* page = ActiveGraphicsPage(s);
+    if (!page) return;
+    const size_t cell_bytes = static_cast<size_t>(CellHeight(s)) * kWidth;
+    const size_t area = std::min(static_cast<size_t>(rows) * cell_bytes, static_cast<size_t>(kWidth) * kHeight);
+    if (area < cell_bytes) return;
+    std::copy(page + cell_bytes, page + area, page);
+    std::fill(page + area - cell_bytes, page + area, uint8_t{0});
+    return;
+  }
+  TextCell* page = ActiveTextPage(s);
+  if (!page) return;
+  const int cols = GridCols(s);
+  for (int r = 1; r < rows; ++r) std::copy(CellAt(page, r + 1, 1), CellAt(page, r + 1, 1) + cols, CellAt(page, r, 1));
+  std::fill(CellAt(page, rows, 1), CellAt(page, rows, 1) + cols, BlankCell(s));
+}
+
+void NewLine(Surface& s) {
+  s.col = 1;
+  if (s.row < GridRows(s)) {
+    ++s.row;
+  } else {
+    ScrollTextAreaUp(s);
+  }
+}
+
+// ---- Read-back in graphics mode ----
+
+// Glyph rows to character code, for one font height. Where several codes share
+// a glyph the first one entered wins: printable ones before control codes,
+// so the blank glyph reads as 32.
+struct GlyphIndex {
+  std::unordered_map<std::string, uint8_t> codes;
+};
+
+GlyphIndex BuildGlyphIndex(int height) {
+  GlyphIndex index;
+  auto add = [&](int code) {
+    const uint8_t* g = height == 8 ? Glyph8(static_cast<uint8_t>(code)) : Glyph14(static_cast<uint8_t>(code));
+    index.codes.try_emplace(std::string(reinterpret_cast<const char*>(g), static_cast<size_t>(height)),
+                            static_cast<uint8_t>(code));
+  };
+  for (int code = 32; code < 127; ++code) add(code);
+  for (int code = 128; code < 256; ++code) add(code);
+  for (int code = 0; code < 32; ++code) add(code);
+  add(127);
+  return index;
+}
+
+// Built once on first use; the fonts never change.
+const GlyphIndex& GlyphIndexFor(int height) {
+  static const GlyphIndex index8 = BuildGlyphIndex(8);
+  static const GlyphIndex index14 = BuildGlyphIndex(14);
+  return height == 8 ? index8 : index14;
+}
+
+int ReadGraphicsCell(Surface& s, int row, int col, bool want_colour) {
+  uint8_t* page = ActiveGraphicsPage(s);
+  const int cw = CellWidth(s), chh = CellHeight(s);
+  const int x0 = (col - 1) * cw, y0 = (row - 1) * chh;
+  if (!page || x0 + cw > kWidth || y0 + chh > kHeight) return want_colour ? 0 : 32;
+  const int shift = cw == 16 ? 1 : 0;
+  std::string rows(static_cast<size_t>(chh), '\0');
+  for (int y = 0; y < chh; ++y) {
+    const uint8_t* in = page + static_cast<size_t>(y0 + y) * kWidth + x0;
+    uint8_t bits = 0;
+    for (int x = 0; x < cw; ++x) {
+      if (in[x] == 0) continue;
+      if (want_colour) return in[x];
+      bits |= static_cast<uint8_t>(0x80 >> (x >> shift));
+    }
+    rows[static_cast<size_t>(y)] = static_cast<char>(bits);
+  }
+  if (want_colour) return 0;
+  const GlyphIndex& index = GlyphIndexFor(chh);
+  auto it = index.codes.find(rows);
+  return it == index.codes.end() ? 32 : it->second;
+}
+
+}  // namespace
+
+// ---- Modes, grid and colours ----
+
+void SetScreenMode(Surface& s, Mode mode, int active_page, int visible_page) {
+  const int last_page = (mode == Mode::Graphics ? kGraphicsPages : kTextPages) - 1;
+  if (active_page == kOmitted) active_page = s.active_page;
+  if (visible_page == kOmitted) visible_page = active_page;
+  s.active_page = std::clamp(active_page, 0, last_page);
+  s.visible_page = std::clamp(visible_page, 0, last_page);
+  if (mode != s.mode) {
+    s.mode = mode;
+    s.cols = 80;
+    s.rows = mode == Mode::Graphics ? 43 : 25;
+    s.viewport = Viewport{};
+    s.window = Window{};
+    ClearAllPages(s);
+    s.row = 1;
+    s.col = 1;
+  }
+  NoteChange(s);
+}
+
+void SetTextGrid(Surface& s, int cols, int rows) {
+  if (cols == 40 || cols == 80) s.cols = cols;
+  if (rows == 25 || rows == 43) s.rows = rows;
+  if (s.mode == Mode::Graphics) {
+    if (s.active_page >= 0 && s.active_page < kGraphicsPages) {
+      ClearGraphicsPage(s.pages[static_cast<size_t>(s.active_page)]);
+    }
+  } else {
+    ClearAllPages(s);
+  }
+  s.row = 1;
+  s.col = 1;
+  NoteChange(s);
+}
+
+void SetColors(Surface& s, int fg, int bg) {
+  if (fg >= 0) s.fg = fg & 15;
+  if (bg >= 0) s.bg = bg & 15;
+  NoteChange(s);
+}
+
+void ClearScreen(Surface& s, ClearScope scope) {
+  if (s.mode == Mode::Graphics) {
+    if (uint8_t* page = ActiveGraphicsPage(s)) {
+      if (scope == ClearScope::Default && s.viewport.active) {
+        const int x1 = std::max(s.viewport.x1, 0), x2 = std::min(s.viewport.x2, kWidth - 1);
+        const int y1 = std::max(s.viewport.y1, 0), y2 = std::min(s.viewport.y2, kHeight - 1);
+        for (int y = y1; y <= y2 && x1 <= x2; ++y) {
+          std::fill(page + static_cast<size_t>(y) * kWidth + x1, page + static_cast<size_t>(y) * kWidth + x2 + 1,
+                    uint8_t{0});
+        }
+      } else {
+        std::fill(page, page + static_cast<size_t>(kWidth) * kHeight, uint8_t{0});
+      }
+    }
+  } else if (s.active_page >= 0 && s.active_page < kTextPages) {
+    ClearTextPage(s, s.text_pages[static_cast<size_t>(s.active_page)]);
+  }
+  s.row = 1;
+  s.col = 1;
+  NoteChange(s);
+}
+
+// ---- Text position and cursor ----
+
+void MoveCursor(Surface& s, int row, int col, int visible, int start, int end) {
+  if (row != kOmitted) s.row = std::clamp(row, 1, GridRows(s));
+  if (col != kOmitted) s.col = std::clamp(col, 1, GridCols(s));
+  if (s.mode == Mode::Text) {
+    if (visible != kOmitted) s.cursor_visible = visible != 0;
+    if (start != kOmitted) s.cursor_start = std::clamp(start, 0, 7);
+    if (end != kOmitted) s.cursor_end = std::clamp(end, 0, 7);
+  }
+  NoteChange(s);
+}
+
 int CursorRow(const Surface& s) { return s.row; }
 int CursorColumn(const Surface& s) { return s.col; }
-void ScrollWindow(Surface&, int, int, int, int, int, int) {}
-void RenderVisible(const Surface&, std::vector<uint32_t>& rgb, bool) { rgb.assign(kWidth * kHeight, 0); }
+
+// ---- Output ----
+
+void WriteText(Surface& s, std::string_view text, bool end_of_line) {
+  // A position left outside the grid (the grid changed under it) is brought back in.
+  s.row = std::clamp(s.row, 1, GridRows(s));
+  s.col = std::clamp(s.col, 1, GridCols(s) + 1);
+  for (char c : text) {
+    // The wrap waits for the next character, so a full last row does not scroll.
+    if (s.col > GridCols(s)) NewLine(s);
+    PutChar(s, static_cast<uint8_t>(c));
+    ++s.col;
+  }
+  if (end_of_line) NewLine(s);
+  NoteChange(s);
+}
+
+int ReadScreenChar(Surface& s, int row, int col, bool want_colour) {
+  if (row < 1 || row > GridRows(s) || col < 1 || col > GridCols(s)) return want_colour ? 0 : 32;
+  if (s.mode == Mode::Graphics) return ReadGraphicsCell(s, row, col, want_colour);
+  TextCell* page = ActiveTextPage(s);
+  if (!page) return want_colour ? 0 : 32;
+  const TextCell& cell = *CellAt(page, row, col);
+  return want_colour ? (cell.fg & 15) + 16 * (cell.bg & 7) : cell.ch;
+}
+
+void ScrollWindow(Surface& s, int top, int left, int bottom, int right, int n, int fg) {
+  if (s.mode != Mode::Text) return;
+  TextCell* page = ActiveTextPage(s);
+  if (!page) return;
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, GridRows(s));
+  right = std::min(right, GridCols(s));
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1, width = right - left + 1;
+  const long long shift = n < 0 ? -static_cast<long long>(n) : n;
+  const int moved = (n == 0 || shift >= height) ? 0 : height - static_cast<int>(shift);
+  auto row_at = [&](int r) { return CellAt(page, r, left); };
+  if (n > 0) {
+    for (int r = top; r < top + moved; ++r)
+      std::copy(row_at(r + height - moved), row_at(r + height - moved) + width, row_at(r));
+  } else if (n < 0) {
+    for (int r = bottom; r > bottom - moved; --r) {
+      std::copy(row_at(r - height + moved), row_at(r - height + moved) + width, row_at(r));
+    }
+  }
+  // The vacated rows: at the bottom after scrolling up, at the top after scrolling down.
+  const int first_blank = n > 0 ? top + moved : top;
+  const TextCell blank{32, static_cast<uint8_t>(fg & 15), 0};
+  for (int r = first_blank; r < first_blank + height - moved; ++r) std::fill(row_at(r), row_at(r) + width, blank);
+  NoteChange(s);
+}
+
 }  // namespace surface

@@ -1,0 +1,73 @@
+// What a person sees: the visible graphics or text page turned into 640 x 350
+// RGB pixels. Runs every frame, so it works from small tables, row by row.
+#include <algorithm>
+
+#include "surface/surface.h"
+
+namespace surface {
+
+const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+namespace {
+
+void RenderGraphics(const Surface& s, uint32_t* out) {
+  const auto& page = s.pages[static_cast<size_t>(s.visible_page)];
+  uint32_t colours[16];
+  std::copy(kPalette, kPalette + 16, colours);
+  colours[0] = kPalette[s.bg & 15];
+  const size_t n = static_cast<size_t>(kWidth) * kHeight;
+  for (size_t i = 0; i < n; ++i) out[i] = colours[page[i] & 15];
+}
+
+// Text pages: 25 rows use the 8 x 14 font, 43 rows the 8 x 8 font; 40 columns
+// double each cell's width. Pixel rows below the last text row stay black.
+void RenderText(const Surface& s, uint32_t* out, bool show_cursor) {
+  const auto& page = s.text_pages[static_cast<size_t>(s.visible_page)];
+  const int cell_h = s.rows == 43 ? 8 : 14;
+  const int rows = std::clamp(s.rows, 1, kHeight / cell_h);
+  const int cols = s.cols == 40 ? 40 : 80;
+  const int shift = cols == 40 ? 1 : 0;
+  const int cell_w = 8 << shift;
+  const bool cursor = show_cursor && s.cursor_visible && s.cursor_start <= s.cursor_end;
+  // Cursor scan lines 0-7 cover the cell height in eight equal bands.
+  const int cursor_y0 = s.cursor_start * cell_h / 8;
+  const int cursor_y1 = (s.cursor_end + 1) * cell_h / 8;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const TextCell& cell = page[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
+      const uint32_t fg = kPalette[cell.fg & 15];
+      const uint32_t bg = kPalette[cell.bg & 7];
+      const uint8_t* glyph = cell_h == 8 ? Glyph8(cell.ch) : Glyph14(cell.ch);
+      const bool cursor_here = cursor && r + 1 == s.row && c + 1 == std::min(s.col, cols);
+      for (int y = 0; y < cell_h; ++y) {
+        uint32_t* px = out + static_cast<size_t>(r * cell_h + y) * kWidth + static_cast<size_t>(c * cell_w);
+        if (cursor_here && y >= cursor_y0 && y < cursor_y1) {
+          std::fill(px, px + cell_w, fg);
+          continue;
+        }
+        const uint8_t bits = glyph[y];
+        for (int x = 0; x < cell_w; ++x) px[x] = (bits & (0x80 >> (x >> shift))) ? fg : bg;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RenderVisible(const Surface& s, std::vector<uint32_t>& rgb, bool show_cursor) {
+  rgb.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  if (s.mode == Mode::Graphics) {
+    if (s.visible_page < 0 || s.visible_page >= kGraphicsPages) return;
+    if (s.pages[static_cast<size_t>(s.visible_page)].size() != rgb.size()) return;
+    RenderGraphics(s, rgb.data());
+    return;
+  }
+  if (s.visible_page < 0 || s.visible_page >= kTextPages) return;
+  if (s.text_pages[static_cast<size_t>(s.visible_page)].size() != static_cast<size_t>(kMaxTextCols) * kMaxTextRows) {
+    return;
+  }
+  RenderText(s, rgb.data(), show_cursor);
+}
+
+}  // namespace surface
