@@ -43,12 +43,13 @@ TEST_P(MenuShown, LabelsAndHighlightFollowTheKeys) {
   const MenuCase& c = GetParam();
   const PaintRun run = RunPaint(kPastTitle + c.keys + " <snap menu>");
   ASSERT_EQ(run.result.status, 0) << run.result.output;
-  const std::string row = run.Row("menu", 1);
-  ASSERT_GE(row.size(), c.labels.size());
+  const std::u32string row = Cells(run.Row("menu", 1));
+  const std::u32string labels = Cells(c.labels);
+  ASSERT_GE(row.size(), labels.size());
   // The highlighted field reads back inverted; every other field shows its label.
-  for (int k = 0; k < 7; ++k) {
-    if (k == c.highlighted) continue;
-    EXPECT_EQ(row.substr(static_cast<size_t>(11 * k), 11), c.labels.substr(static_cast<size_t>(11 * k), 11)) << k;
+  for (size_t k = 0; k < 7; ++k) {
+    if (static_cast<int>(k) == c.highlighted) continue;
+    EXPECT_TRUE(row.substr(11 * k, 11) == labels.substr(11 * k, 11)) << "field " << k;
   }
   EXPECT_EQ(HighlightedFields(run.Pixels("menu")), std::vector<int>{c.highlighted});
   // The picture below the status line is untouched.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "surface/cp437.h"
+
 namespace paint_test {
 
 namespace {
@@ -64,6 +66,13 @@ std::vector<Dot> DotRow(int x1, int x2, int y, int attr) {
   std::vector<Dot> dots;
   for (int x = x1; x <= x2; ++x) dots.push_back({x, y, attr});
   return dots;
+}
+
+std::u32string Cells(const std::string& utf8_row) {
+  std::u32string cells;
+  size_t pos = 0;
+  while (pos < utf8_row.size()) cells += surface::DecodeUtf8(utf8_row, pos);
+  return cells;
 }
 
 std::string Trimmed(const std::string& row) {

@@ -68,6 +68,9 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
+// The characters of a snapshot row, one per cell.
+std::u32string Cells(const std::string& utf8_row);
+
 // The status-line text trimmed of trailing blanks.
 std::string Trimmed(const std::string& row);
 
