@@ -65,6 +65,31 @@ TEST(CommandLoop, ModeLettersInEitherCaseAndOtherKeysDoNothing) {
   EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("other")), ExpectedArea({}, 320, 180)), "");
 }
 
+TEST(CommandLoop, OddKeysInTheLoopFieldsAndMenusChangeNothingAndNeverCrash) {
+  std::string extended;
+  for (int code = 0; code < 256; ++code) {
+    // Pen keys move the pen; every other extended key must be ignored.
+    if (code != 71 && code != 72 && code != 73 && code != 75 && code != 77 && code != 79 && code != 80 && code != 81 &&
+        code != 117 && code != 118 && code != 119 && code != 132) {
+      extended += "<nul " + std::to_string(code) + "> ";
+    }
+  }
+  std::string controls;
+  for (int code = 1; code < 32; ++code) {
+    if (code != 13 && code != 27) controls += "<chr " + std::to_string(code) + "> ";
+  }
+  for (int code = 127; code < 256; ++code) controls += "<chr " + std::to_string(code) + "> ";
+  const std::string script = kPastTitle + extended + controls + "<snap loop> : " + extended + controls +
+                             "<Del> 102 <Enter> " + extended + "<Del> 102 <Enter> <Esc> " + extended + controls +
+                             "<Esc> <snap menu>";
+  const PaintRun run = RunPaint(script);
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(Trimmed(run.Row("loop", 1)), kStatus + "Move");
+  EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("loop")), ExpectedArea({}, 320, 180)), "");
+  EXPECT_EQ(Trimmed(run.Row("menu", 1)), kStatus + "Move");
+  EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("menu")), ExpectedArea({}, 100, 100)), "");
+}
+
 struct QuitCase {
   const char* name;
   const char* save_answer;
