@@ -18,7 +18,7 @@ namespace surface {
 namespace {
 
 constexpr uint64_t kFrameMs = 16;
-constexpr uint64_t kMaxFrameMs = 250;
+constexpr uint64_t kMaxFrameMs = 500;
 // During long work presenting may take at most 1/25 of the time: a slow
 // display gets fewer frames rather than slowing the work down.
 constexpr uint64_t kPresentShare = 25;
@@ -148,6 +148,8 @@ void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
       case SDL_QUIT: EndProgram(s, 0);
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(s, 0);
+        // Keys let go elsewhere never report their release here.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) st.keys = KeyDecoder{};
         st.dirty = true;
         break;
       case SDL_RENDER_DEVICE_RESET: CreateTexture(st); break;

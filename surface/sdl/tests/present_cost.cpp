@@ -1,12 +1,14 @@
 // Measures what the SDL front end costs during long drawing work: the same
-// loop of display changes, once without a front end and once with the window
-// presenting as it goes. Run on a display (or under Xvfb).
+// loop of display changes without a front end and with the window presenting
+// as it goes. Run on a display (or under Xvfb).
 //
-//   sdl_present_cost [OPERATIONS]
+//   sdl_present_cost [OPERATIONS] [ROUNDS]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "surface/sdl/sdl_frontend.h"
 #include "surface/surface.h"
@@ -34,18 +36,28 @@ double DrawBoxes(Surface& s, int count) {
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   Surface s;
   InitSurface(s);
   SetScreenMode(s, Mode::Graphics, 0, 0);
-  const double bare = DrawBoxes(s, count);
-
   std::string error;
   if (!AttachSdl(s, Options{}, "PRESENT COST", error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const double shown = DrawBoxes(s, count);
-  std::printf("%d operations: %.3f s without a window, %.3f s with it (%+.1f%%)\n", count, bare, shown,
-              (shown / bare - 1) * 100);
+  // Alternate the two so that a busy machine disturbs both alike; the
+  // quickest round of each is the least disturbed.
+  const FrontEnd sdl = s.front_end;
+  std::vector<double> bare, shown;
+  for (int r = 0; r < rounds; ++r) {
+    s.front_end = FrontEnd{};
+    bare.push_back(DrawBoxes(s, count));
+    s.front_end = sdl;
+    shown.push_back(DrawBoxes(s, count));
+  }
+  const double b = *std::min_element(bare.begin(), bare.end());
+  const double w = *std::min_element(shown.begin(), shown.end());
+  std::printf("%d operations, best of %d: %.3f s without presenting, %.3f s with the window (%+.1f%%)\n", count, rounds,
+              b, w, (w / b - 1) * 100);
   EndProgram(s, 0);
 }
