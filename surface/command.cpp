@@ -2,6 +2,7 @@
 // (cd, pause), everything else through /bin/sh with its output shown on the
 // display as it arrives.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -147,6 +148,12 @@ void RunShell(Surface& s, const std::string& line) {
   std::string pending;
   char buffer[4096];
   for (;;) {
+    // A quiet command still lets the window take its events now and then.
+    pollfd ready{fds[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) == 0) {
+      if (s.front_end.tick) s.front_end.tick(s);
+      continue;
+    }
     const ssize_t n = read(fds[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
