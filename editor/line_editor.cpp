@@ -53,9 +53,18 @@ LineKeyResult EnterCharacter(std::string& text, int& offset, bool& delete_prefix
   if (delete_prefix && c == 'y') {
     std::fill(text.begin() + at, text.end(), ' ');
     offset = at;
+    result.blank_tail = true;
   }
   delete_prefix = false;
   return result;
+}
+
+// The text moved left or was blanked: clear the cells after it.
+void BlankAfterText(surface::Surface& s, const std::string& text, const LineField& field) {
+  const std::string shown = TrimRight(text);
+  surface::MoveCursor(s, field.row, field.start_col + static_cast<int>(shown.size()), 0);
+  surface::SetColors(s, field.colours.fg, 0);
+  surface::WriteText(s, std::string(text.size() - shown.size(), ' '));
 }
 
 }  // namespace
@@ -87,7 +96,7 @@ LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, 
     case kKeyCtrlY:
       text.assign(static_cast<size_t>(width), ' ');
       offset = 0;
-      return {};
+      return {Effect::Removed, -1, false};
     case kKeyCtrlQ: delete_prefix = true; return {};
     case kKeyEnter: return Exit(exit_code::kEnter);
     case kKeyEsc: return Exit(exit_code::kEsc);
@@ -164,15 +173,9 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
           surface::SetColors(s, field.colours.fg, field.colours.bg);
           surface::WriteText(s, " ");
         }
+        if (r.blank_tail) BlankAfterText(s, text, field);
         break;
-      case Effect::Removed: {
-        // The text moved left: blank the cells it left behind.
-        const std::string shown = TrimRight(text);
-        surface::MoveCursor(s, field.row, field.start_col + static_cast<int>(shown.size()), 0);
-        surface::SetColors(s, field.colours.fg, 0);
-        surface::WriteText(s, std::string(static_cast<size_t>(width) - shown.size(), ' '));
-        break;
-      }
+      case Effect::Removed: BlankAfterText(s, text, field); break;
       case Effect::Moved: break;
     }
   }

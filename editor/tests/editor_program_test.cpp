@@ -394,6 +394,14 @@ TEST_F(EditorRun, EditingScreenStatusLine) {
   ExpectAt("moved", 25, 26, " 4 ");
   ExpectAt("moved", 1, 1, "abcst ");
   ExpectAt("long", 25, 41, " HARACTERS.TX [Esc]");
+
+  // Keys that blank text blank it on the screen too.
+  RunKeys("E abcdef <snap typed> <Home> <Right> <Ctrl-Q> y <snap cut> <Ctrl-Y> <snap blank> xy <Home> <Del> <snap del>",
+          {"in.txt"});
+  ExpectAt("typed", 1, 1, "abcdef ");
+  ExpectAt("cut", 1, 1, "a      ");
+  ExpectAt("blank", 1, 1, "       ");
+  ExpectAt("del", 1, 1, "y      ");
 }
 
 TEST_F(EditorRun, TheEditingScreenHas43RowsAfterAltV) {
