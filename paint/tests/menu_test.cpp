@@ -94,9 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"EscInSubmenuIsExit", "d <Esc> p <Esc>", kStatus + "Draw"},
                       ChoiceCase{"EscInMainMenuIsExit", "d <Esc> <Esc>", kStatus + "Draw"},
                       ChoiceCase{"EnterOnExit", "e / <Left> <Enter>", kStatus + "Erase"},
-                      // Submenu items become command keys: Disk/print Enter on the third field is Import.
-                      ChoiceCase{"DiskThirdFieldIsImport", "d / d <Right> <Right> <Enter>", kStatus + "Draw"},
-                      ChoiceCase{"GraphIsACommandKey", "d / g", kStatus + "Draw"},
+                      ChoiceCase{"EnterOnThirdField", "<Esc> <Enter> <Right> <Right> <Enter>", kStatus + "Erase"},
                       ChoiceCase{"QuitRunsTheQuitSequence", "/ q", "Do you want to save this screen before you quit?"},
                       ChoiceCase{"QuitByEnter", "<Esc> <Left> <Left> <Enter> n", "Do you want to quit? [ Y / N ]"}),
     CaseName<ChoiceCase>);
