@@ -3,7 +3,10 @@
 // "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
 // reports how long it took.
 //
-//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1]
+// With --text it shows a text screen with the cursor (a full block) at row 1,
+// column 1 instead.
+//
+//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1] [--text]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,20 +28,30 @@ constexpr int kQuarterAttrs[2][4] = {{0, 4, 14, 15}, {2, 5, 8, 11}};
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: sdl_key_echo PREFIX [--scale=N] [--aspect=A]\n");
+    std::fprintf(stderr, "usage: sdl_key_echo PREFIX [--scale=N] [--aspect=A] [--text]\n");
     return 2;
   }
   Options options;
+  bool text = false;
   for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--text") == 0) text = true;
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::atoi(argv[i] + 8);
     if (std::strncmp(argv[i], "--aspect=", 9) == 0) options.aspect = argv[i] + 9;
   }
   Surface s;
   InitSurface(s);
-  SetScreenMode(s, Mode::Graphics, 0, 0);
-  SetColors(s, 15, 1);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) s.pages[0][y * kWidth + x] = kQuarterAttrs[y * 2 / kHeight][x * 4 / kWidth];
+  if (text) {
+    SetScreenMode(s, Mode::Text, 0, 0);
+    SetColors(s, 14, 1);
+    ClearScreen(s, ClearScope::WholePage);
+    WriteText(s, "KEYECHO");
+    MoveCursor(s, 1, 1, 1, 0, 7);
+  } else {
+    SetScreenMode(s, Mode::Graphics, 0, 0);
+    SetColors(s, 15, 1);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) s.pages[0][y * kWidth + x] = kQuarterAttrs[y * 2 / kHeight][x * 4 / kWidth];
+    }
   }
   ++s.generation;
 

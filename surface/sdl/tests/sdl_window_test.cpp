@@ -85,8 +85,9 @@ struct LineReader {
   }
 };
 
-// Runs a command to its end and returns its standard output.
-std::string RunTool(const std::vector<std::string>& args, int* status = nullptr) {
+// Runs a command to its end (at most 30 s) and returns its standard output.
+std::string RunTool(std::vector<std::string> args, int* status = nullptr) {
+  args.insert(args.begin(), {"timeout", "30"});
   int fd = -1;
   const pid_t pid = Spawn(args, fd);
   std::string out;
@@ -262,6 +263,28 @@ TEST_F(SdlWindow, PictureIsShownAtFourToThreeWithBarsAndClosingEndsTheProgram) {
   ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
   echo_ = -1;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(SdlWindow, TextCursorBlinks) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--text"}));
+  // The cursor's cell (8 x 14 canvas pixels, 8 x 19 in the window) changes
+  // between frames; nothing else does. Frames some 50 ms apart catch both phases.
+  const Ppm first = Frame();
+  ASSERT_EQ(first.w, 640);
+  bool cursor_changed = false;
+  for (int i = 0; i < 20 && !cursor_changed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Ppm next = Frame();
+    ASSERT_EQ(next.rgb.size(), first.rgb.size());
+    for (int y = 0; y < first.h; ++y) {
+      for (int x = 0; x < first.w; ++x) {
+        if (next.At(x, y) == first.At(x, y)) continue;
+        ASSERT_TRUE(x < 8 && y < 20) << "changed outside the cursor cell at " << x << "," << y;
+        cursor_changed = true;
+      }
+    }
+  }
+  EXPECT_TRUE(cursor_changed);
 }
 
 }  // namespace
