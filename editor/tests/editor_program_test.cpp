@@ -237,9 +237,10 @@ TEST_F(EditorRun, LoadConvertsAndSplitsLines) {
 TEST_F(EditorRun, SavingUnderTheLoadedNameReplacesThatFile) {
   // The current name is upper-cased, yet still finds the lower-case file.
   Put("notes.txt", "x\fy\x1Bz\r\n" + std::string(19, ' ') + "w\r\n");
-  Run("S <Enter> Q y", {"notes.txt"});
-  EXPECT_EQ(File("notes.txt"), "x\fy\x1Bz\r\n" + std::string(19, ' ') + "w\r\n");
-  EXPECT_FALSE(Exists("NOTES.TXT") && !Exists("notes.txt"));
+  // Form feed and escape come back as they were; the typed Q shows the file was rewritten.
+  Run("E <Down> <End> Q <Esc> S <Enter> Q y", {"notes.txt"});
+  EXPECT_EQ(File("notes.txt"), "x\fy\x1Bz\r\n" + std::string(19, ' ') + "wQ\r\n");
+  EXPECT_FALSE(Exists("NOTES.TXT"));
 }
 
 TEST_F(EditorRun, SaveWithSlashTCompressesLeadingBlanks) {
