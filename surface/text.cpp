@@ -291,21 +291,21 @@ void ScrollWindow(Surface& s, int top, int left, int bottom, int right, int n, i
   right = std::min(right, GridCols(s));
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1, width = right - left + 1;
-  const long long shift = n < 0 ? -static_cast<long long>(n) : n;
-  const int moved = (n == 0 || shift >= height) ? 0 : height - static_cast<int>(shift);
+  const long long count = n < 0 ? -static_cast<long long>(n) : n;
+  // Rows that keep their contents; the other `blanked` rows become blanks.
+  const int moved = (n == 0 || count >= height) ? 0 : height - static_cast<int>(count);
+  const int blanked = height - moved;
   auto row_at = [&](int r) { return CellAt(page, r, left); };
   if (n > 0) {
-    for (int r = top; r < top + moved; ++r)
-      std::copy(row_at(r + height - moved), row_at(r + height - moved) + width, row_at(r));
+    for (int r = top; r < top + moved; ++r) std::copy(row_at(r + blanked), row_at(r + blanked) + width, row_at(r));
   } else if (n < 0) {
-    for (int r = bottom; r > bottom - moved; --r) {
-      std::copy(row_at(r - height + moved), row_at(r - height + moved) + width, row_at(r));
-    }
+    for (int r = bottom; r > bottom - moved; --r)
+      std::copy(row_at(r - blanked), row_at(r - blanked) + width, row_at(r));
   }
   // The vacated rows: at the bottom after scrolling up, at the top after scrolling down.
   const int first_blank = n > 0 ? top + moved : top;
   const TextCell blank{32, static_cast<uint8_t>(fg & 15), 0};
-  for (int r = first_blank; r < first_blank + height - moved; ++r) std::fill(row_at(r), row_at(r) + width, blank);
+  for (int r = first_blank; r < first_blank + blanked; ++r) std::fill(row_at(r), row_at(r) + width, blank);
   NoteChange(s);
 }
 
