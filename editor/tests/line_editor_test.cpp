@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/key_code.h"
-#include "surface/keyboard.h"
+#include "surface/surface.h"
 
 namespace editor {
 namespace {
@@ -216,6 +217,38 @@ TEST(LineKeys, InsTogglesInsertModeAndInsertFlagsTheLastCell) {
   EXPECT_FALSE(ApplyLineKey(full, offset, prefix, insert, 'x').blank_last_cell);
   ApplyLineKey(text, offset, prefix, insert, Ext(surface::scan::kIns));
   EXPECT_EQ(insert, 0);
+}
+
+// The interactive editor on a surface fed from its type-ahead buffer.
+TEST(LineEditorRun, BeepsForUndefinedKeysAndRecordsTheTypedLine) {
+  surface::Surface s;
+  surface::InitSurface(s);
+  std::vector<std::pair<double, double>> tones;
+  s.front_end.tone = [&tones](surface::Surface&, double hz, double ticks) { tones.emplace_back(hz, ticks); };
+  for (const surface::KeyString& k : {surface::KeyString("\x01"), surface::ExtendedKey(surface::scan::kCtrlEnd),
+                                      surface::KeyString("h"), surface::KeyString("i"), surface::KeyString("\r")})
+    s.keys.push_back(k);
+  EditorState ed;
+  std::string text = Line("");
+  int offset = 3;
+  LineField field;
+  field.row = 5;
+  field.line_number = 40;
+  EXPECT_EQ(LineEditor(s, ed, text, offset, field), exit_code::kEnter);
+  EXPECT_EQ(text, Line("   hi"));
+  EXPECT_EQ(offset, 5);
+  EXPECT_EQ(ed.last_typed_line, 40);
+  EXPECT_EQ(tones, (std::vector<std::pair<double, double>>{{999, 1}, {999, 1}}));
+  EXPECT_EQ(surface::ReadScreenChar(s, 5, 4), 'h');
+
+  // Field mode records no typed line.
+  s.keys = {surface::KeyString("x"), surface::KeyString("\x1B")};
+  EditorState prompt;
+  std::string value(40, ' ');
+  offset = 0;
+  field.line_number = 0;
+  EXPECT_EQ(LineEditor(s, prompt, value, offset, field), exit_code::kEsc);
+  EXPECT_EQ(prompt.last_typed_line, 0);
 }
 
 TEST(KeyCodes, OrdinaryAndExtendedKeys) {
