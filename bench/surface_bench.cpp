@@ -1,18 +1,79 @@
-// Fills and ellipses on a whole page.
+// Costs of the drawing operations the programs lean on: whole-page fills,
+// ellipses and arcs, and one pen-cursor step.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <numbers>
 
 #include "surface/surface.h"
 
-static void BM_FloodFillWholePage(benchmark::State& state) {
+namespace {
+
+surface::Surface GraphicsSurface() {
   surface::Surface s;
   surface::InitSurface(s);
   surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
+  return s;
+}
+
+// Filling in the border colour: each pass turns the whole page into the next colour.
+void BM_FloodFillWholePage(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
   int attr = 1;
   for (auto _ : state) {
     surface::FloodFill(s, 320, 175, attr, attr);
-    attr = attr % 15 + 1;
+    attr = attr % 14 + 1;
   }
 }
-BENCHMARK(BM_FloodFillWholePage);
+BENCHMARK(BM_FloodFillWholePage)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// Filling in a colour other than the border: the fill keeps a visited mask.
+void BM_FloodFillWholePageOtherBorder(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  int attr = 1;
+  for (auto _ : state) {
+    surface::FloodFill(s, 320, 175, attr, 15);
+    attr = attr % 14 + 1;
+  }
+}
+BENCHMARK(BM_FloodFillWholePageOtherBorder)->Unit(benchmark::kMicrosecond);
+
+void BM_TileFillWholePage(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  uint8_t tile[32];
+  for (int i = 0; i < 32; ++i) tile[i] = static_cast<uint8_t>(i % 4 == 3 ? 0 : 0x5A ^ (i * 37));  // no attribute 15
+  for (auto _ : state) surface::TileFill(s, 320, 175, tile, 15);
+}
+BENCHMARK(BM_TileFillWholePage)->Unit(benchmark::kMicrosecond);
+
+void BM_Ellipse(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  for (auto _ : state) surface::DrawEllipse(s, 320, 175, 200, 14);
+}
+BENCHMARK(BM_Ellipse)->Unit(benchmark::kMicrosecond);
+
+// A pie wedge: an arc with both radius lines.
+void BM_ArcWithRadiusLines(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  for (auto _ : state) surface::DrawEllipse(s, 320, 175, 200, 14, -0.5, -0.5 - std::numbers::pi, 0.73);
+}
+BENCHMARK(BM_ArcWithRadiusLines)->Unit(benchmark::kMicrosecond);
+
+// One pen step: remove the 5 x 5 cursor, draw under it, put it back.
+void BM_CursorStep(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  surface::Image cursor;
+  surface::DrawLine(s, 0, 2, 4, 2, 15);
+  surface::DrawLine(s, 2, 0, 2, 4, 15);
+  surface::CaptureImage(s, 0, 0, 4, 4, cursor);
+  int x = 100;
+  for (auto _ : state) {
+    surface::PutImage(s, x, 100, cursor, surface::PutAction::Xor);
+    surface::FillBox(s, x + 2, 102, x + 3, 103, 12);
+    x = x >= 600 ? 100 : x + 1;
+    surface::PutImage(s, x, 100, cursor, surface::PutAction::Xor);
+  }
+}
+BENCHMARK(BM_CursorStep)->Unit(benchmark::kNanosecond);
+
+}  // namespace
