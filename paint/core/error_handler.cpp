@@ -28,8 +28,16 @@ void HandleError(surface::Surface& s, PaintState& p, int code) {
     return;
   }
   if (IsPrinterError(code)) {
+    if (p.answering_printer_error) {
+      // Reading the answer failed in turn (a macro on a failing disk reports a device
+      // error on every byte): stop the macro so that the next read cannot fail again.
+      StopMacro(s, p.macro);
+      return;
+    }
+    p.answering_printer_error = true;
     PrintAt(s, 1, 1, Padded("Printer is off line. Strike any key to continue program.", 78));
     const surface::KeyString key = KeyReader(s, p.macro);
+    p.answering_printer_error = false;
     p.error_flag = key == surface::KeyString(1, kEsc) ? 1 : 2;
     ClearStatusLine(s);
     return;

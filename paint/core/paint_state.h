@@ -58,8 +58,9 @@ struct PaintState {
   PenState pen;
   std::string mode_text = "Move";
   int background = 0;
-  int error_flag = 0;   // 5 file or index error; 1 / 2 printer off line answered with Esc / other
-  int cancel_flag = 0;  // 5 when the file chooser was left or named a missing file
+  int error_flag = 0;                    // 5 file or index error; 1 / 2 printer off line answered with Esc / other
+  int cancel_flag = 0;                   // 5 when the file chooser was left or named a missing file
+  bool answering_printer_error = false;  // the error handler is reading the key for its message
   int active_page = 0;
   int other_page = 1;
   std::string file_name;

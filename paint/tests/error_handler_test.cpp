@@ -75,6 +75,25 @@ TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
   EXPECT_EQ(surface::WaitKeys(rig.s), "a");
 }
 
+TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever) {
+  HandlerRig rig("a", testing_support::MakeTempDir("kalmoth-err"));
+  // A macro whose every read fails with a device error, as on a failing disk:
+  // reading the process's own memory at address 0 gives EIO.
+  paint::MacroPlayback& macro = rig.p.macro;
+  macro.name = "FAILING.MAC";
+  macro.file.stream = std::fopen("/proc/self/mem", "rb");
+  ASSERT_NE(macro.file.stream, nullptr);
+  macro.file.mode = surface::FileMode::Random;
+  macro.file.record_length = 1;
+  macro.file.read_only = true;
+  macro.length = 1000000000;  // deep enough that unbounded nesting would overflow the stack
+  macro.position = 1;
+  surface::ReportError(rig.s, 24);
+  EXPECT_TRUE(rig.p.macro.name.empty());
+  EXPECT_EQ(rig.p.error_flag, 2);
+  EXPECT_EQ(surface::WaitKeys(rig.s), "a");
+}
+
 TEST(ErrorHandlerDeathTest, OtherErrorsShowTheNumberWaitForTheKeyboardAndEnd) {
   for (const int code : {5, 61, 70}) {
     const std::string dir = testing_support::MakeTempDir("kalmoth-err");
