@@ -19,9 +19,9 @@ namespace {
 
 constexpr uint64_t kFrameMs = 16;
 constexpr uint64_t kMaxFrameMs = 500;
-// During long work presenting may take at most 1/25 of the time: a slow
+// During long work presenting may take at most 1/40 of the time: a slow
 // display gets fewer frames rather than slowing the work down.
-constexpr uint64_t kPresentShare = 25;
+constexpr uint64_t kPresentShare = 40;
 constexpr uint64_t kBlinkHalfMs = 133;  // the cursor blinks about 4 times a second
 constexpr size_t kTypeAhead = 32;       // keys kept while the program is busy
 constexpr double kTicksPerSecond = 18.2;
@@ -67,6 +67,15 @@ void TearDown(SdlState& st) {
 
 SdlState::~SdlState() { TearDown(*this); }
 
+// Milliseconds of a steady clock. Asked every few drawing operations, so it
+// must be cheap: the monotonic clock is read without a system call, unlike
+// the raw clock SDL's tick counter uses.
+uint64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
 bool CreateTexture(SdlState& st) {
   if (st.texture) SDL_DestroyTexture(st.texture);
   st.texture = SDL_CreateTexture(st.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
@@ -102,7 +111,7 @@ void Present(SdlState& st, Surface& s, bool force, std::vector<uint32_t>* readba
              int* out_h = nullptr) {
   if (!st.renderer || !st.texture) return;
   const uint64_t start = SDL_GetPerformanceCounter();
-  const uint64_t now_ms = SDL_GetTicks64();
+  const uint64_t now_ms = NowMs();
   const bool cursor = CursorOn(s, now_ms);
   if (!force && !st.dirty && st.shown_generation == s.generation && st.shown_cursor == cursor) {
     st.next_frame_ms = now_ms + kFrameMs;
@@ -124,7 +133,7 @@ void Present(SdlState& st, Surface& s, bool force, std::vector<uint32_t>* readba
   st.dirty = false;
   const uint64_t cost_us = (SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency();
   st.frame_interval_ms = std::clamp<uint64_t>(cost_us * kPresentShare / 1000, kFrameMs, kMaxFrameMs);
-  st.next_frame_ms = SDL_GetTicks64() + st.frame_interval_ms;
+  st.next_frame_ms = NowMs() + st.frame_interval_ms;
 }
 
 void ToggleFullScreen(SdlState& st) {
@@ -184,13 +193,12 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
   if (std::isnan(seconds)) seconds = 0;
   const bool forever = seconds < 0;
   const uint64_t deadline =
-      forever ? UINT64_MAX
-              : SDL_GetTicks64() + static_cast<uint64_t>(std::ceil(std::min(seconds, kMaxWaitSeconds) * 1000));
+      forever ? UINT64_MAX : NowMs() + static_cast<uint64_t>(std::ceil(std::min(seconds, kMaxWaitSeconds) * 1000));
   HandleEvents(st, s, nullptr);
   Present(st, s, false);
   for (;;) {
     if (until_key && !s.keys.empty()) return;
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = NowMs();
     if (now >= deadline) return;
     uint64_t timeout = std::min<uint64_t>(deadline - now, 1000);
     if (Blinking(s)) timeout = std::min(timeout, kBlinkHalfMs - now % kBlinkHalfMs);
@@ -202,7 +210,7 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
 
 // Offered often during long work: cheap unless a frame is due.
 void Tick(SdlState& st, Surface& s) {
-  if (SDL_GetTicks64() < st.next_frame_ms) return;
+  if (NowMs() < st.next_frame_ms) return;
   HandleEvents(st, s, nullptr);
   Present(st, s, false);
 }
@@ -214,11 +222,11 @@ void PlayTone(SdlState& st, Surface& s, double hz, double ticks) {
   const double seconds = std::min(ticks, kMaxToneTicks) / kTicksPerSecond;
   long samples_left = 0;
   if (OpenToneAudio(st.audio)) samples_left = std::lround(seconds * st.audio.rate);
-  const uint64_t deadline = SDL_GetTicks64() + static_cast<uint64_t>(std::llround(seconds * 1000));
+  const uint64_t deadline = NowMs() + static_cast<uint64_t>(std::llround(seconds * 1000));
   Present(st, s, false);
   for (;;) {
     samples_left -= QueueTone(st.audio, hz, samples_left);
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = NowMs();
     if (now >= deadline) return;
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(deadline - now, 20)))) {
@@ -301,7 +309,7 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
 
   s.front_end.poll = [st](Surface& surf) {
     HandleEvents(*st, surf, nullptr);
-    if (SDL_GetTicks64() >= st->next_frame_ms) Present(*st, surf, false);
+    if (NowMs() >= st->next_frame_ms) Present(*st, surf, false);
   };
   s.front_end.wait = [st](Surface& surf, double seconds) { WaitAndShow(*st, surf, seconds, true); };
   s.front_end.sleep = [st](Surface& surf, double seconds) { WaitAndShow(*st, surf, seconds, false); };

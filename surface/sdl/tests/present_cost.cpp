@@ -17,17 +17,13 @@ using namespace surface;
 
 namespace {
 
-// A stand-in for a drawing operation of a few hundred pixels: a 20 x 20 box
-// written straight into the page, noted as a change like any drawing call.
+// Filled 20 x 20 boxes across the page, as long drawing work does.
 double DrawBoxes(Surface& s, int count) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     const int x0 = (i * 37) % (kWidth - 20);
     const int y0 = (i * 53) % (kHeight - 20);
-    for (int y = y0; y < y0 + 20; ++y) {
-      for (int x = x0; x < x0 + 20; ++x) s.pages[0][y * kWidth + x] = static_cast<uint8_t>(i & 15);
-    }
-    NoteChange(s);
+    FillBox(s, x0, y0, x0 + 19, y0 + 19, i & 15);
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
