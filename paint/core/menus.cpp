@@ -10,6 +10,7 @@ namespace paint {
 std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::string_view labels,
                     std::string_view letters, int restore_colour, MacroPlayback& macro) {
   constexpr int kField = 88;
+  if (letters.empty()) return {};
   surface::SetColors(s, 7);
   ClearStatusLine(s);
   PrintAt(s, 1, 1, labels, true);
