@@ -1,7 +1,8 @@
 // A test program for the SDL window: shows eight known colours and writes
 // every KeyString it receives as hex bytes, one line each, to standard output.
 // "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
-// reports how long it took.
+// reports how long it took; "b" keeps the program busy for a second without
+// looking at the keyboard.
 //
 // With --text it shows a text screen with the cursor (a full block) at row 1,
 // column 1 instead.
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "surface/sdl/sdl_frontend.h"
 #include "surface/surface.h"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
       const std::string path = std::string(argv[1]) + std::to_string(++frames) + ".ppm";
       std::printf("%s %s\n", WriteSdlFrame(s, path) ? "frame" : "noframe", path.c_str());
     }
+    if (key == "b") std::this_thread::sleep_for(std::chrono::seconds(1));
     if (key == "t") {
       const auto start = std::chrono::steady_clock::now();
       Tone(s, 440, 4);

@@ -215,11 +215,21 @@ TEST_F(SdlWindow, TypedKeysArriveAsPcKeyStrings) {
   int status = 0;
   RunTool({"xdotool", "keydown", "Alt_L", "key", "KP_Right", "KP_Begin", "keyup", "Alt_L"}, &status);
   ASSERT_EQ(status, 0);
+  // Keys typed while the program is busy ("b") wait in order.
+  const std::string ahead = "acdefghijklmnoqrsuvw";
+  std::vector<std::string> ahead_keys = {"b"};
+  for (char c : ahead) ahead_keys.push_back(std::string(1, c));
+  Type(ahead_keys);
   Type({"t"});
   const std::vector<std::string> lines = LinesUntil("tone ");
-  const std::vector<std::string> want = {"key 00 48", "key 00 47", "key 37", "key 00 23", "key 00 74",
-                                         "key 00 3d", "key 47",    "key 1b", "key 08",    "key 01",
-                                         "key 00 0f", "key 41",    "key 74"};
+  std::vector<std::string> want = {"key 00 48", "key 00 47", "key 37", "key 00 23", "key 00 74", "key 00 3d", "key 47",
+                                   "key 1b",    "key 08",    "key 01", "key 00 0f", "key 41",    "key 62"};
+  for (char c : ahead) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "key %02x", c);
+    want.push_back(hex);
+  }
+  want.push_back("key 74");
   ASSERT_EQ(lines.size(), want.size() + 1);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), want);
   // Four ticks of 1/18.2 s take their time, with or without a sound device.
