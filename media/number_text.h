@@ -9,7 +9,4 @@ namespace media {
 // the digits, a trailing blank. 5 -> " 5 ", -12 -> "-12 ".
 std::string SignedNumberText(long value);
 
-// The number a typed text begins with, after leading blanks; 0 when there is none.
-double LeadingNumber(const std::string& text);
-
 }  // namespace media

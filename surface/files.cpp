@@ -348,7 +348,8 @@ void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
 }
 
-// The leading number of a text: sign, digits, point, exponent (E or D); 0 without digits.
+}  // namespace
+
 double LeadingNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
@@ -372,7 +373,6 @@ double LeadingNumber(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-}  // namespace
 
 // ---------------------------------------------------------------- names
 

@@ -62,6 +62,9 @@ std::string ReadFileLine(Surface& s, DosFile& f);
 // One item of a quoted list: a quoted text (without quotes) or an unquoted
 // text trimmed of blanks, ended by a comma or line end; error 62 past the end.
 std::string ReadItem(Surface& s, DosFile& f);
+// The number a text begins with after leading blanks: sign, digits, point,
+// exponent (E or D); 0 when it does not begin with one.
+double LeadingNumber(std::string_view text);
 // An item read as a number (0 when it does not begin with one).
 double ReadNumberItem(Surface& s, DosFile& f);
 

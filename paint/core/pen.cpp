@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "media/number_text.h"
 #include "paint/core/key_reader.h"
 #include "paint/core/screen_text.h"
 
@@ -105,7 +104,7 @@ void MovePen(surface::Surface& s, PaintState& p, const surface::KeyString& key) 
 
 bool PenCoordinate(const std::string& typed, int low, int high, int& out) {
   // nearbyint rounds half to even in the default rounding mode.
-  const double v = std::nearbyint(media::LeadingNumber(typed) - 2.0);
+  const double v = std::nearbyint(surface::LeadingNumber(typed) - 2.0);
   if (!std::isfinite(v) || v < low || v > high) return false;
   out = static_cast<int>(v);
   return true;
