@@ -150,9 +150,11 @@ void PushText(std::vector<KeyString>& out, std::string_view text) {
   }
 }
 
-// True when Alt changed the key's character (AltGr on many layouts): then the
-// person meant the character, not an Alt key.
-bool AltChangedCharacter(std::string_view text, SDL_Keycode keycode) {
+// True when the right Alt (or Ctrl+Alt) changed the key's character: AltGr on
+// many layouts, where the person meant the character, not an Alt key. The
+// left Alt is always Alt, so Alt+Shift+1 stays Alt+1.
+bool AltGrCharacter(std::string_view text, SDL_Keycode keycode, uint16_t mod) {
+  if (!(mod & (KMOD_RALT | KMOD_MODE)) && !((mod & KMOD_CTRL) && (mod & KMOD_ALT))) return false;
   if (keycode & SDLK_SCANCODE_MASK) return true;
   size_t pos = 0;
   char32_t c = DecodeUtf8(text, pos);
@@ -191,7 +193,7 @@ void DecodeKeyDown(KeyDecoder& d, SDL_Scancode scancode, SDL_Keycode keycode, ui
   }
   if (!IsModifierKey(scancode)) d.alt_code_active = false;
 
-  if (alt && row.normal == kText && !text.empty() && AltChangedCharacter(text, keycode)) {
+  if ((alt || ctrl) && row.normal == kText && !text.empty() && AltGrCharacter(text, keycode, mod)) {
     PushText(out, text);
     d.drop_text = true;
     return;
