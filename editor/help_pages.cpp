@@ -4,6 +4,7 @@
 
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
+#include "surface/cp437.h"
 
 namespace editor {
 
@@ -40,7 +41,7 @@ const char* const kControlLabels[32] = {"nul", "soh", "stx", "etx", "eot", "enq"
                                         "vt",  "np",  "cr",  "so",  "si",  "dle", "dc1", "dc2", "dc3", "dc4", "nak",
                                         "syn", "etb", "can", "em",  "eof", "esc", "fs",  "gs",  "rs",  "us"};
 
-std::string BlankBorderedRow() { return Cp437("║") + std::string(78, ' ') + Cp437("║"); }
+std::string BlankBorderedRow() { return surface::Utf8ToCp437("║") + std::string(78, ' ') + surface::Utf8ToCp437("║"); }
 
 std::string ChartLabel(int code) {
   if (code < 32) return kControlLabels[code];
@@ -50,7 +51,7 @@ std::string ChartLabel(int code) {
 
 // "║ ", eight 10-character entries for r, r + 16, ..., the last closed by "  ║".
 std::string ChartRow(int first) {
-  std::string row = Cp437("║ ");
+  std::string row = surface::Utf8ToCp437("║ ");
   for (int i = 0; i < 8; ++i) {
     const int code = first + 16 * i;
     char digits[8];
@@ -59,7 +60,7 @@ std::string ChartRow(int first) {
     if (i < 7) {
       row += PadTo(entry, 10);
     } else {
-      row += entry + "  " + Cp437("║");
+      row += entry + "  " + surface::Utf8ToCp437("║");
     }
   }
   return row;
@@ -78,18 +79,18 @@ std::string TitleBoxEdge(const std::string& title_row, char left, char right) {
 
 std::vector<std::string> ChartRows(int page) {
   const int base = page == 2 ? 0 : 128;
-  const std::string title =
-      Cp437(page == 2 ? "║                     │ ASCII Characters (codes 0 - 127) │                     ║"
-                      : "║                    │ ASCII Characters (codes 128 - 255) │                    ║");
+  const std::string title = surface::Utf8ToCp437(
+      page == 2 ? "║                     │ ASCII Characters (codes 0 - 127) │                     ║"
+                : "║                    │ ASCII Characters (codes 128 - 255) │                    ║");
   std::vector<std::string> rows;
-  rows.push_back(Cp437(kHelpRows[0]));
+  rows.push_back(surface::Utf8ToCp437(kHelpRows[0]));
   rows.push_back(TitleBoxEdge(title, '\xDA', '\xBF'));
   rows.push_back(title);
   rows.push_back(TitleBoxEdge(title, '\xC0', '\xD9'));
   rows.push_back(BlankBorderedRow());
   for (int r = 0; r < 16; ++r) rows.push_back(ChartRow(base + r));
   rows.push_back(BlankBorderedRow());
-  rows.push_back(Cp437(kHelpRows[23]));
+  rows.push_back(surface::Utf8ToCp437(kHelpRows[23]));
   rows.push_back("");
   rows.push_back(std::string(5, ' ') + "[PgUp] Codes 0-127     [PgDn] Codes 128-255     [Esc] Return to Editor");
   return rows;
@@ -120,9 +121,9 @@ void RestoreWorkingPage(surface::Surface& s, const CursorState& c) {
 std::vector<std::string> HelpPageRows(int page) {
   if (page != 1) return ChartRows(page);
   std::vector<std::string> rows;
-  for (const char* row : kHelpRows) rows.push_back(Cp437(row));
-  rows[3] = Cp437("║        │ ") + "\x1B\x1A\x19\x18" +
-            Cp437(" Cursor Position    [PgUp] Up 24 Lines    [PgDn] Down 24 Lines  ║");
+  for (const char* row : kHelpRows) rows.push_back(surface::Utf8ToCp437(row));
+  rows[3] = surface::Utf8ToCp437("║        │ ") + "\x1B\x1A\x19\x18" +
+            surface::Utf8ToCp437(" Cursor Position    [PgUp] Up 24 Lines    [PgDn] Down 24 Lines  ║");
   rows[21] = BlankBorderedRow();
   rows.push_back(std::string(22, ' ') + "Strike any key to return to program.");
   return rows;

@@ -10,6 +10,7 @@
 #include "editor/screen_text.h"
 #include "editor/text_files.h"
 #include "media/number_text.h"
+#include "surface/cp437.h"
 
 namespace editor {
 
@@ -40,7 +41,7 @@ void DrawMenu(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 20, 24, " Strike [Alt-H] for Help Screen ", ReversedMenuColours(st));
   const std::string rule(40, '\xCD');
   PrintAt(s, 4, 19, "\xC9" + rule + "\xBB", MenuColours(st));
-  PrintAt(s, 5, 19, Cp437("║ Edit File:                             ║"), MenuColours(st));
+  PrintAt(s, 5, 19, surface::Utf8ToCp437("║ Edit File:                             ║"), MenuColours(st));
   PrintAt(s, 6, 19, "\xC8" + rule + "\xBC", MenuColours(st));
   PrintAt(s, 5, 32, ed.file_name, MenuColours(st));
   for (int row = kFirstItemRow; row <= kLastItemRow; ++row) DrawItem(s, st, row, false);

@@ -2,19 +2,8 @@
 
 #include <cctype>
 
-#include "surface/cp437.h"
 
 namespace editor {
-
-std::string Cp437(std::string_view utf8) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const int code = surface::UnicodeToCp437(surface::DecodeUtf8(utf8, pos));
-    out += static_cast<char>(code < 0 ? '?' : code);
-  }
-  return out;
-}
 
 void PrintAt(surface::Surface& s, int row, int col, std::string_view text, ColourPair colours) {
   surface::MoveCursor(s, row, col);

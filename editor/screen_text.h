@@ -8,8 +8,6 @@
 
 namespace editor {
 
-// UTF-8 source text as the CP437 bytes the screen shows ('?' where CP437 has no such character).
-std::string Cp437(std::string_view utf8);
 
 // Writes text at (row, col) in the given colours.
 void PrintAt(surface::Surface& s, int row, int col, std::string_view text, ColourPair colours);

@@ -7,6 +7,7 @@
 #include "editor/screen_text.h"
 #include "editor/settings_file.h"
 #include "editor/text_files.h"
+#include "surface/cp437.h"
 
 namespace editor {
 
@@ -30,10 +31,10 @@ void TitleScreen(surface::Surface& s, const EditorSettings& st) {
   surface::SetTextGrid(s, 40, 25);
   surface::ClearScreen(s);
   const ColourPair c = TextColours(st);
-  PrintAt(s, 6, 8, Cp437(" ╔═════════════════════╗ "), c);
-  PrintAt(s, 7, 8, Cp437(" ║  ASCII TEXT EDITOR  ║ "), c);
-  PrintAt(s, 8, 8, Cp437(" ║     Version 4.2     ║ "), c);
-  PrintAt(s, 9, 8, Cp437(" ╚═════════════════════╝ "), c);
+  PrintAt(s, 6, 8, surface::Utf8ToCp437(" ╔═════════════════════╗ "), c);
+  PrintAt(s, 7, 8, surface::Utf8ToCp437(" ║  ASCII TEXT EDITOR  ║ "), c);
+  PrintAt(s, 8, 8, surface::Utf8ToCp437(" ║     Version 4.2     ║ "), c);
+  PrintAt(s, 9, 8, surface::Utf8ToCp437(" ╚═════════════════════╝ "), c);
   PrintAt(s, 13, 12, "by the Rondely crew", c);
   PrintAt(s, 16, 12, "Tallowmere Softworks", c);
   PrintAt(s, 17, 6, "Box 4412, 17 Quillfeather Lane", c);

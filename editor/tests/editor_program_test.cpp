@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/screen_text.h"
+#include "surface/cp437.h"
 #include "surface/testing/program_run.h"
 
 namespace {
@@ -60,7 +61,7 @@ class EditorRun : public ::testing::Test {
   std::string Row(const std::string& snap, int row) const {
     const auto rows = testing_support::SnapshotText(dir, snap);
     if (row < 1 || row > static_cast<int>(rows.size())) return "<no row " + std::to_string(row) + ">";
-    return editor::Cp437(rows[static_cast<size_t>(row - 1)]);
+    return surface::Utf8ToCp437(rows[static_cast<size_t>(row - 1)]);
   }
   // `length` characters of that row from column `col` (from 1).
   std::string At(const std::string& snap, int row, int col, size_t length) const {
@@ -69,7 +70,7 @@ class EditorRun : public ::testing::Test {
   }
   // The text `utf8` expected at (row, col) of `snap`.
   void ExpectAt(const std::string& snap, int row, int col, const std::string& utf8) const {
-    const std::string want = editor::Cp437(utf8);
+    const std::string want = surface::Utf8ToCp437(utf8);
     EXPECT_EQ(At(snap, row, col, want.size()), want) << snap << " row " << row << " col " << col;
   }
 

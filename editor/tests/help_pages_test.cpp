@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/screen_text.h"
+#include "surface/cp437.h"
 
 namespace editor {
 namespace {
@@ -25,13 +26,18 @@ TEST(HelpPages, KeyLinesAndArrowRow) {
 TEST(ChartPages, RowsListEightCodesEach) {
   const auto low = HelpPageRows(2);
   const auto high = HelpPageRows(3);
-  EXPECT_EQ(low[5], Cp437("║ 000 nul   016 dle   032       048 0     064 @     080 P     096 `     112 p  ║"));
-  EXPECT_EQ(high[5], Cp437("║ 128 Ç     144 É     160 á     176 ░     192 └     208 ╨     224 α     240 ≡  ║"));
-  EXPECT_EQ(low[20].substr(0, 12), Cp437("║ 015 si    "));
-  EXPECT_EQ(high[20].substr(high[20].size() - 6), Cp437("255    ║").substr(2));
-  EXPECT_EQ(low[2], Cp437("║                     │ ASCII Characters (codes 0 - 127) │                     ║"));
-  EXPECT_EQ(low[1], Cp437("║                     ┌──────────────────────────────────┐                     ║"));
-  EXPECT_EQ(high[3], Cp437("║                    └────────────────────────────────────┘                    ║"));
+  EXPECT_EQ(low[5],
+            surface::Utf8ToCp437("║ 000 nul   016 dle   032       048 0     064 @     080 P     096 `     112 p  ║"));
+  EXPECT_EQ(high[5],
+            surface::Utf8ToCp437("║ 128 Ç     144 É     160 á     176 ░     192 └     208 ╨     224 α     240 ≡  ║"));
+  EXPECT_EQ(low[20].substr(0, 12), surface::Utf8ToCp437("║ 015 si    "));
+  EXPECT_EQ(high[20].substr(high[20].size() - 6), surface::Utf8ToCp437("255    ║").substr(2));
+  EXPECT_EQ(low[2],
+            surface::Utf8ToCp437("║                     │ ASCII Characters (codes 0 - 127) │                     ║"));
+  EXPECT_EQ(low[1],
+            surface::Utf8ToCp437("║                     ┌──────────────────────────────────┐                     ║"));
+  EXPECT_EQ(high[3],
+            surface::Utf8ToCp437("║                    └────────────────────────────────────┘                    ║"));
 }
 
 }  // namespace

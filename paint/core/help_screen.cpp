@@ -6,6 +6,7 @@
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
 #include "paint/core/startup.h"
+#include "surface/cp437.h"
 
 namespace paint {
 
@@ -73,7 +74,7 @@ void HelpScreen(surface::Surface& s, PaintState& p) {
   SwapPages(s, p);
   surface::SetColors(s, 14);
   surface::MoveCursor(s, 1, 1);
-  for (const char* row : kHelpRows) surface::WriteText(s, Cp437(row), true);
+  for (const char* row : kHelpRows) surface::WriteText(s, surface::Utf8ToCp437(row), true);
   surface::SetColors(s, 12);
   for (const HelpArrow& a : kArrows) {
     surface::DrawLine(s, a.tip_x, a.tip_y, a.shaft_x, a.shaft_y);

@@ -1,6 +1,5 @@
 #include "paint/core/screen_text.h"
 
-#include "surface/cp437.h"
 
 namespace paint {
 
@@ -14,16 +13,6 @@ void PrintAt(surface::Surface& s, int row, int col, std::string_view text, bool 
 std::string Padded(std::string_view text, size_t width) {
   std::string out(text);
   if (out.size() < width) out.resize(width, ' ');
-  return out;
-}
-
-std::string Cp437(std::string_view utf8) {
-  std::string out;
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    const int code = surface::UnicodeToCp437(surface::DecodeUtf8(utf8, pos));
-    out += static_cast<char>(code < 0 ? '?' : code);
-  }
   return out;
 }
 

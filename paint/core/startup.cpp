@@ -3,6 +3,7 @@
 #include "paint/core/error_handler.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
+#include "surface/cp437.h"
 
 namespace paint {
 
@@ -17,9 +18,9 @@ std::string Trimmed(const std::string& text) {
 void ShowTitleScreen(surface::Surface& s) {
   surface::SetTextGrid(s, 40, 25);
   surface::SetColors(s, 14, 1);
-  PrintAt(s, 7, 9, Cp437("╔═════════════════════╗"));
-  PrintAt(s, 8, 9, Cp437("║ ") + std::string(kProductTitle) + Cp437(" ║"));
-  PrintAt(s, 9, 9, Cp437("╚═════════════════════╝"));
+  PrintAt(s, 7, 9, surface::Utf8ToCp437("╔═════════════════════╗"));
+  PrintAt(s, 8, 9, surface::Utf8ToCp437("║ ") + std::string(kProductTitle) + surface::Utf8ToCp437(" ║"));
+  PrintAt(s, 9, 9, surface::Utf8ToCp437("╚═════════════════════╝"));
   surface::SetColors(s, 3, 0);
   PrintAt(s, 11, 15, "Version 4.2");
   PrintAt(s, 13, 12, kAuthorCredit);
