@@ -46,9 +46,9 @@ int FindOther(const uint8_t* row, int from, int to, uint8_t v) {
 }
 
 // Fills the 4-connected area of bytes other than `wall` around (sx, sy) in a
-// grid of `width` x `height` bytes whose rows lie `stride` apart, turning them into `wall` (so done pixels
-// stop the fill by themselves), and calls on_run(y, left, right) for each run
-// filled. Each popped seed is widened to its whole run; the rows above and below
+// grid of `width` x `height` bytes whose rows lie `stride` apart, turning them
+// into `wall` (so done pixels stop the fill by themselves), and calls
+// on_run(y, left, right) for each run filled. Each popped seed is widened to its whole run; the rows above and below
 // then push one seed per run of open bytes. Runs are found with memchr and word
 // compares, which is what keeps a whole-page fill well under a millisecond.
 template <typename OnRun>
@@ -170,7 +170,7 @@ void TileFill(Surface& s, double x, double y, std::span<const uint8_t> tile, int
           cells[bit] = static_cast<uint8_t>(cells[bit] | (1 << plane));
       }
     }
-    for (int px_ = 0; px_ < kWidth; ++px_) spelt[r * kWidth + static_cast<size_t>(px_)] = cells[px_ & 7];
+    for (int col = 0; col < kWidth; ++col) spelt[r * kWidth + static_cast<size_t>(col)] = cells[col & 7];
   }
   auto paint_run = [&spelt, rows](uint8_t* row, int page_y, int left, int right) {
     const uint8_t* from = spelt.data() + (static_cast<size_t>(page_y) % rows) * kWidth;

@@ -23,6 +23,7 @@ TEST_F(GraphicsTest, EllipseExtentsFollowRadiusAndAspect) {
       {60, 1, 60, 60},
       {50, 2, 25, 50},
       {100, 0.05, 100, 5},
+      {100, 0.01, 100, 1},  // so flat that the tips need closing
       {5, 20, 0, 5},
       {0, 1, 0, 0},
   };
