@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,41 +239,75 @@ TEST_F(SdlWindow, TypedKeysArriveAsPcKeyStrings) {
   EXPECT_LT(tone_ms, 5000);
 }
 
-TEST_F(SdlWindow, PictureIsShownAtFourToThreeWithBarsAndClosingEndsTheProgram) {
+TEST_F(SdlWindow, PictureKeepsItsShapeAndCrispPixelsAndClosingEndsTheProgram) {
+  const struct {
+    std::vector<std::string> options;
+    int w, h;
+    int colour_change_row;  // where canvas row 175 is shown
+  } cases[] = {
+      {{"--scale=1"}, 640, 480, 240},
+      {{"--scale=1", "--aspect=1:1"}, 640, 350, 175},
+      {{}, 1280, 960, 480},  // the largest multiple that fits the 1280 x 1024 screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    ASSERT_NO_FATAL_FAILURE(StartEcho(c.options));
+    const Ppm frame = Frame();
+    ASSERT_EQ(frame.w, c.w);
+    ASSERT_EQ(frame.h, c.h);
+    for (int row = 0; row < 2; ++row) {
+      for (int q = 0; q < 4; ++q) {
+        const int x = (q * 2 + 1) * c.w / 8;
+        EXPECT_EQ(frame.At(x, c.colour_change_row + (row ? 2 : -3)), kQuarterRgb[row][q]) << row << "," << q;
+        EXPECT_EQ(frame.At(x, row ? c.h - 1 : 0), kQuarterRgb[row][q]) << "edge " << row << "," << q;
+      }
+    }
+    // Scaling never blends neighbouring pixels into colours of their own.
+    std::set<uint32_t> shown;
+    for (int y = 0; y < frame.h; ++y) {
+      for (int x = 0; x < frame.w; ++x) shown.insert(frame.At(x, y));
+    }
+    EXPECT_EQ(shown.size(), 8u);
+
+    // The window manager's close request ends the program at once with status 0.
+    ASSERT_TRUE(sdl_test::SendCloseRequest(std::stoul(window_)));
+    int status = -1;
+    const auto deadline = Clock::now() + kPatience;
+    while (waitpid(echo_, &status, WNOHANG) == 0 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
+    echo_ = -1;
+    close(echo_out_.fd);
+    echo_out_ = LineReader{};
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+TEST_F(SdlWindow, ResizedWindowShowsTheCanvasCentredWithBars) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
-  Ppm frame = Frame();
-  ASSERT_EQ(frame.w, 640);
-  ASSERT_EQ(frame.h, 480);
-  // Canvas row 175 (the colour change) is shown at 175 * 480 / 350 = 240.
-  for (int row = 0; row < 2; ++row) {
-    for (int q = 0; q < 4; ++q) {
-      const int x = q * 160 + 80;
-      EXPECT_EQ(frame.At(x, row ? 243 : 237), kQuarterRgb[row][q]) << "quarter " << row << "," << q;
-      EXPECT_EQ(frame.At(x, row ? 479 : 0), kQuarterRgb[row][q]) << "edge of quarter " << row << "," << q;
+  const struct {
+    int w, h;
+    int x, y, canvas_w, canvas_h;
+  } cases[] = {{1000, 480, 180, 0, 640, 480}, {640, 600, 0, 60, 640, 480}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    RunTool({"xdotool", "windowsize", "--sync", window_, std::to_string(c.w), std::to_string(c.h)});
+    const Ppm frame = Frame();
+    ASSERT_EQ(frame.w, c.w);
+    ASSERT_EQ(frame.h, c.h);
+    const int right = c.x + c.canvas_w - 1, bottom = c.y + c.canvas_h - 1;
+    EXPECT_EQ(frame.At(c.x, c.y), kQuarterRgb[0][0]);
+    EXPECT_EQ(frame.At(right, bottom), kQuarterRgb[1][3]);
+    if (c.x > 0) {
+      EXPECT_EQ(frame.At(c.x - 1, c.y), 0x000000u);
+      EXPECT_EQ(frame.At(right + 1, bottom), 0x000000u);
+    }
+    if (c.y > 0) {
+      EXPECT_EQ(frame.At(c.x, c.y - 1), 0x000000u);
+      EXPECT_EQ(frame.At(right, bottom + 1), 0x000000u);
     }
   }
-
-  // A wider window keeps the shape: bars at the sides, the canvas centred.
-  RunTool({"xdotool", "windowsize", "--sync", window_, "1000", "480"});
-  frame = Frame();
-  ASSERT_EQ(frame.w, 1000);
-  ASSERT_EQ(frame.h, 480);
-  EXPECT_EQ(frame.At(90, 100), 0x000000u);
-  EXPECT_EQ(frame.At(179, 100), 0x000000u);
-  EXPECT_EQ(frame.At(180, 100), kQuarterRgb[0][0]);
-  EXPECT_EQ(frame.At(819, 400), kQuarterRgb[1][3]);
-  EXPECT_EQ(frame.At(820, 400), 0x000000u);
-
-  // The window manager's close request ends the program at once with status 0.
-  ASSERT_TRUE(sdl_test::SendCloseRequest(std::stoul(window_)));
-  int status = -1;
-  const auto deadline = Clock::now() + kPatience;
-  while (waitpid(echo_, &status, WNOHANG) == 0 && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
-  echo_ = -1;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(SdlWindow, TextCursorBlinks) {
