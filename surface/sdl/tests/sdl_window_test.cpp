@@ -200,6 +200,23 @@ class SdlWindow : public testing::Test {
     return ppm;
   }
 
+  // Sends the window a close request and returns the program's exit status
+  // (-1 when it did not end by itself).
+  int CloseWindow() {
+    if (!sdl_test::SendCloseRequest(std::stoul(window_))) return -1;
+    int status = 0;
+    const auto deadline = Clock::now() + kPatience;
+    pid_t ended = 0;
+    while ((ended = waitpid(echo_, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended != echo_ || !WIFEXITED(status)) return -1;
+    echo_ = -1;
+    close(echo_out_.fd);
+    echo_out_ = LineReader{};
+    return WEXITSTATUS(status);
+  }
+
   pid_t xvfb_ = -1;
   pid_t echo_ = -1;
   LineReader echo_out_;
@@ -270,17 +287,7 @@ TEST_F(SdlWindow, PictureKeepsItsShapeAndCrispPixelsAndClosingEndsTheProgram) {
     EXPECT_EQ(shown.size(), 8u);
 
     // The window manager's close request ends the program at once with status 0.
-    ASSERT_TRUE(sdl_test::SendCloseRequest(std::stoul(window_)));
-    int status = -1;
-    const auto deadline = Clock::now() + kPatience;
-    while (waitpid(echo_, &status, WNOHANG) == 0 && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << "still running or killed";
-    echo_ = -1;
-    close(echo_out_.fd);
-    echo_out_ = LineReader{};
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(CloseWindow(), 0);
   }
 }
 
@@ -330,6 +337,31 @@ TEST_F(SdlWindow, TextCursorBlinks) {
     }
   }
   EXPECT_TRUE(cursor_changed);
+}
+
+TEST_F(SdlWindow, ToneIsASquareWaveOfItsFrequencyForItsTicks) {
+  // SDL's disk audio driver stands in for a sound card and keeps what it played.
+  const std::string played = (dir_ / "tone.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Type({"t"});  // 440 Hz for 4 ticks
+  LinesUntil("tone ");
+  ASSERT_EQ(CloseWindow(), 0);
+
+  std::ifstream in(played, std::ios::binary);
+  std::vector<int16_t> samples;
+  int16_t sample;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+  size_t sounding = 0;
+  int rises = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    sounding += samples[i] != 0;
+    if (i > 0) rises += samples[i - 1] < 0 && samples[i] > 0;
+  }
+  // 4 / 18.2 s at 44100 samples a second, and 440 cycles a second in it.
+  EXPECT_NEAR(static_cast<double>(sounding), 4 / 18.2 * 44100, 50);
+  EXPECT_NEAR(rises, 4 / 18.2 * 440, 1.5);
 }
 
 }  // namespace
