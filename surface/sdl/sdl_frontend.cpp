@@ -197,9 +197,13 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
   HandleEvents(st, s, nullptr);
   Present(st, s, false);
   for (;;) {
-    if (until_key && !s.keys.empty()) return;
     const uint64_t now = NowMs();
-    if (now >= deadline) return;
+    if ((until_key && !s.keys.empty()) || now >= deadline) {
+      // The window is up to date: work that follows shows its first frame
+      // only after a frame interval, so short work costs no presenting.
+      st.next_frame_ms = now + st.frame_interval_ms;
+      return;
+    }
     uint64_t timeout = std::min<uint64_t>(deadline - now, 1000);
     if (Blinking(s)) timeout = std::min(timeout, kBlinkHalfMs - now % kBlinkHalfMs);
     SDL_Event ev;

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     s.front_end = FrontEnd{};
     bare.push_back(DrawBoxes(s, count));
     s.front_end = sdl;
+    Pause(s, 0);  // work starts after a wait, as it does after a key
     shown.push_back(DrawBoxes(s, count));
   }
   const double b = *std::min_element(bare.begin(), bare.end());
