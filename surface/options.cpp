@@ -1,6 +1,5 @@
-// The command-line options every program takes before its own argument. They
-// live with the headless front end because most of them steer it and its
-// tests use them; the SDL window reads --aspect and --scale.
+// The command-line options every program takes before its own argument: most
+// steer the headless front end; the SDL window reads --aspect and --scale.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
