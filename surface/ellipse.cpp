@@ -69,23 +69,23 @@ void TraceQuadrant(int rx, int ry, Emit emit) {
   for (int64_t tip = last_x + 1; tip <= rx; ++tip) emit(static_cast<int>(tip), 0);
 }
 
-struct AngleSpec {
+struct ArcAngle {
   bool omitted = true;
   bool radius_line = false;
   double angle = 0;  // 0 .. 2π
 };
 
-AngleSpec ReadAngle(double a, double if_omitted) {
-  AngleSpec spec;
+ArcAngle ReadAngle(double a, double if_omitted) {
+  ArcAngle arc;
   if (std::isnan(a) || std::fabs(a) >= kNoAngle) {
-    spec.angle = if_omitted;
-    return spec;
+    arc.angle = if_omitted;
+    return arc;
   }
-  spec.omitted = false;
-  spec.radius_line = a < 0;
-  spec.angle = std::fabs(a);
-  if (spec.angle > kTwoPi) spec.angle = std::fmod(spec.angle, kTwoPi);
-  return spec;
+  arc.omitted = false;
+  arc.radius_line = a < 0;
+  arc.angle = std::fabs(a);
+  if (arc.angle > kTwoPi) arc.angle = std::fmod(arc.angle, kTwoPi);
+  return arc;
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ void DrawEllipse(Surface& s, double cx, double cy, double radius, int attr, doub
   const int rx = WholeRadius(ratio <= 1 ? r : r / ratio);
   const int ry = WholeRadius(ratio <= 1 ? r * ratio : r);
 
-  const AngleSpec from = ReadAngle(start, 0);
-  const AngleSpec to = ReadAngle(end, kTwoPi);
+  const ArcAngle from = ReadAngle(start, 0);
+  const ArcAngle to = ReadAngle(end, kTwoPi);
   const bool whole = from.omitted && to.omitted;
   double span = to.angle - from.angle;  // counter-clockwise, wrapping past 2π
   if (span < 0) span += kTwoPi;
