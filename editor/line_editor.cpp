@@ -59,7 +59,8 @@ LineKeyResult EnterCharacter(std::string& text, int& offset, bool& delete_prefix
   return result;
 }
 
-// The text moved left or was blanked: clear the cells after it.
+// Clears the cells after the text, which may still show characters that left
+// the string (moved left, blanked or pushed off the end).
 void BlankAfterText(surface::Surface& s, const std::string& text, const LineField& field) {
   const std::string shown = TrimRight(text);
   surface::MoveCursor(s, field.row, field.start_col + static_cast<int>(shown.size()), 0);
@@ -86,11 +87,13 @@ LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, 
       return {Effect::Removed, -1, false};
     case kKeyTab:
       if (offset < width - 8) {
+        offset += 8;
         if (insert_mode != 0) {
           text.insert(at, 8, ' ');
           text.resize(static_cast<size_t>(width));
+          // What was pushed off the end must leave the screen too.
+          return {Effect::Moved, -1, false, true};
         }
-        offset += 8;
       }
       return {};
     case kKeyCtrlY:
@@ -169,14 +172,17 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
       case Effect::Entered:
         if (field.line_number > 0) ed.last_typed_line = field.line_number;
         if (r.blank_last_cell) {
+          // A blank cell after the text, like every other one on the row.
           surface::MoveCursor(s, field.row, field.start_col + width - 1, 0);
-          surface::SetColors(s, field.colours.fg, field.colours.bg);
+          surface::SetColors(s, field.colours.fg, 0);
           surface::WriteText(s, " ");
         }
         if (r.blank_tail) BlankAfterText(s, text, field);
         break;
       case Effect::Removed: BlankAfterText(s, text, field); break;
-      case Effect::Moved: break;
+      case Effect::Moved:
+        if (r.blank_tail) BlankAfterText(s, text, field);
+        break;
     }
   }
 }

@@ -29,7 +29,7 @@ struct LineKeyResult {
   Effect effect = Effect::Moved;
   int exit_code = -1;            // for Exit
   bool blank_last_cell = false;  // insert pushed the text off the last column
-  bool blank_tail = false;       // text after the cursor was blanked (Ctrl-Q y)
+  bool blank_tail = false;       // cells after the text need blanking (Ctrl-Q y, Tab in insert mode)
 };
 
 // Applies one key to `text` (whose width never changes) with the cursor at

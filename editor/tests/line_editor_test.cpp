@@ -251,6 +251,28 @@ TEST(LineEditorRun, BeepsForUndefinedKeysAndRecordsTheTypedLine) {
   EXPECT_EQ(prompt.last_typed_line, 0);
 }
 
+// Insert mode pushes the last character off the row: the screen must lose it
+// too, its cell left blank like the rest of the row after the text.
+TEST(LineEditorRun, InsertingClearsWhatIsPushedOffTheRow) {
+  const std::pair<const char*, surface::KeyString> cases[] = {{"character", "x"}, {"Tab", "\t"}};
+  for (const auto& [name, key] : cases) {
+    surface::Surface s;
+    surface::InitSurface(s);
+    s.keys = {key, surface::KeyString("\r")};
+    EditorState ed;
+    ed.settings.insert_mode = -1;
+    std::string text = Line("ab");
+    text.back() = 'z';
+    int offset = 0;
+    LineField field;
+    field.colours = {10, 4};
+    EXPECT_EQ(LineEditor(s, ed, text, offset, field), exit_code::kEnter) << name;
+    EXPECT_EQ(text.back(), ' ') << name;
+    EXPECT_EQ(surface::ReadScreenChar(s, 1, 80), ' ') << name;
+    EXPECT_EQ(surface::ReadScreenChar(s, 1, 80, true), 10) << name;  // foreground 10 on background 0
+  }
+}
+
 TEST(KeyCodes, OrdinaryAndExtendedKeys) {
   EXPECT_EQ(KeyCode(""), 0);
   EXPECT_EQ(KeyCode("\x1B"), 27);
