@@ -37,7 +37,9 @@ bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, surface::DosFile&
     if (ed.file_error != 0) break;
     ++read_counter;
     PrintAt(s, 22, 60, media::SignedNumberText(read_counter), ReversedMenuColours(ed.settings));
-    for (const std::string& piece : LoadedLinePieces(line)) {
+    // One piece more than there is room for tells that the limit was reached.
+    const int room = std::max(kLoadLimit - ed.line_count, 0);
+    for (const std::string& piece : LoadedLinePieces(line, static_cast<size_t>(room) + 1)) {
       if (ed.line_count + 1 > kLoadLimit) {
         // The line that no longer fits is counted but not stored; a buffer
         // already at or past that count is not pushed further.
@@ -67,9 +69,14 @@ bool ReadTextFile(surface::Surface& s, EditorState& ed, const std::string& name,
 
 }  // namespace
 
-std::vector<std::string> LoadedLinePieces(const std::string& file_line) {
+std::vector<std::string> LoadedLinePieces(const std::string& file_line, size_t max_pieces) {
+  max_pieces = std::max<size_t>(max_pieces, 1);
+  // Converting stops once the pieces wanted are full, so a huge line without
+  // line ends, as in a binary file, costs no more than what can still be stored.
+  const size_t enough = max_pieces * kLineWidth;
   std::string line;
   for (char c : file_line) {
+    if (line.size() >= enough) break;
     if (c == '\t') {
       line.append(8, ' ');
     } else if (c == '\f') {
@@ -86,7 +93,7 @@ std::vector<std::string> LoadedLinePieces(const std::string& file_line) {
   do {
     pieces.push_back(PadTo(std::string_view(line).substr(pos, kLineWidth), kLineWidth));
     pos += kLineWidth;
-  } while (pos < line.size());
+  } while (pos < line.size() && pieces.size() < max_pieces);
   return pieces;
 }
 

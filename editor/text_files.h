@@ -15,7 +15,8 @@ constexpr char kEscapeMark = 20;    // shown as ¶
 
 // One file line as buffer lines of 80 characters: tabs become 8 blanks, form
 // feeds and escapes their marks; 81 characters are cut to 80, longer lines split.
-std::vector<std::string> LoadedLinePieces(const std::string& file_line);
+// Only the first `max_pieces` pieces are made.
+std::vector<std::string> LoadedLinePieces(const std::string& file_line, size_t max_pieces = kBufferLines);
 
 // One buffer line as written: trailing blanks dropped, marks turned back into
 // control codes and, with tab compression, leading blanks into tabs.

@@ -16,6 +16,7 @@ TEST(LoadConversion, LinesBecomeBufferLines) {
     const char* name;
     std::string file_line;
     std::vector<std::string> want;
+    size_t max_pieces = kBufferLines;
   };
   const std::string x200(200, 'x');
   const std::string y81 = std::string(80, 'y') + "Z";
@@ -31,8 +32,12 @@ TEST(LoadConversion, LinesBecomeBufferLines) {
        x200,
        {std::string(80, 'x'), std::string(80, 'x'), Pad(std::string(40, 'x'))}},
       {"a tab can push a line past 81", std::string(75, 'a') + "\tb", {std::string(75, 'a') + "     ", Pad("   b")}},
+      {"a huge line gives only the pieces asked for",
+       std::string(5'000'000, '\t'),
+       {std::string(80, ' '), std::string(80, ' ')},
+       2},
   };
-  for (const Case& c : cases) EXPECT_EQ(LoadedLinePieces(c.file_line), c.want) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(LoadedLinePieces(c.file_line, c.max_pieces), c.want) << c.name;
 }
 
 TEST(SaveConversion, BufferLinesBecomeFileLines) {
