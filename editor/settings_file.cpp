@@ -1,6 +1,7 @@
 #include "editor/settings_file.h"
 
 #include <charconv>
+#include <climits>
 #include <string>
 
 #include "editor/screen_text.h"
@@ -40,12 +41,15 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings) {
   }
   s.on_error = std::move(saved_handler);
 
+  // Numbers beyond what the screens offer (a background of 8-15, an insert
+  // flag other than 0 and -1) are used as they are; only a colour no display
+  // has, or rows other than 25 and 43, cannot be.
   const EditorSettings defaults;
   if (count > 0) settings.menu_fg = IntegerItem(items[0], 0, 15, defaults.menu_fg);
-  if (count > 1) settings.menu_bg = IntegerItem(items[1], 0, 7, defaults.menu_bg);
+  if (count > 1) settings.menu_bg = IntegerItem(items[1], 0, 15, defaults.menu_bg);
   if (count > 2) settings.text_fg = IntegerItem(items[2], 0, 15, defaults.text_fg);
-  if (count > 3) settings.text_bg = IntegerItem(items[3], 0, 7, defaults.text_bg);
-  if (count > 4) settings.insert_mode = IntegerItem(items[4], -1, 0, defaults.insert_mode);
+  if (count > 3) settings.text_bg = IntegerItem(items[3], 0, 15, defaults.text_bg);
+  if (count > 4) settings.insert_mode = IntegerItem(items[4], INT_MIN, INT_MAX, defaults.insert_mode);
   if (count > 5) settings.line_drawing = ToUpper(TrimRight(items[5])) == "Y" ? "Y" : "N";
   if (count > 6) {
     const int rows = IntegerItem(items[6], 25, 43, defaults.screen_rows);

@@ -8,8 +8,9 @@ namespace editor {
 constexpr char kSettingsFileName[] = "rondely.cnf";
 
 // Reads rondely.cnf if it exists. Values that are missing, not numbers where
-// numbers belong, or outside what the screens can show keep their defaults;
-// nothing read here ever stops the program.
+// numbers belong, colours outside 0-15 or rows other than 25 and 43 keep their
+// defaults; other numbers are used as they are. Nothing read here ever stops
+// the program.
 void LoadSettings(surface::Surface& s, EditorSettings& settings);
 
 // Writes rondely.cnf beside the old one and renames it over it; a failed write

@@ -56,8 +56,10 @@ TEST_F(SettingsFile, DamagedFilesKeepTheDefaultsForWhatCannotBeRead) {
   };
   EditorSettings three;
   three.menu_fg = 2, three.menu_bg = 3, three.text_fg = 4;
-  EditorSettings mixed;
+  EditorSettings mixed;  // 9 and 3 are outside their ranges but usable, 99 and 50 are not
   mixed.menu_bg = 5;
+  mixed.text_bg = 9;
+  mixed.insert_mode = 3;
   mixed.screen_rows = 25;
   const Case cases[] = {
       {"empty", "", EditorSettings{}},
