@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-
 namespace editor {
 
 void PrintAt(surface::Surface& s, int row, int col, std::string_view text, ColourPair colours) {

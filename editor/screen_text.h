@@ -8,7 +8,6 @@
 
 namespace editor {
 
-
 // Writes text at (row, col) in the given colours.
 void PrintAt(surface::Surface& s, int row, int col, std::string_view text, ColourPair colours);
 
