@@ -188,27 +188,32 @@ void DecodeKeyDown(KeyDecoder& d, SDL_Scancode scancode, SDL_Keycode keycode, ui
     if (!d.alt_code_active) d.alt_code = 0;
     d.alt_code_active = true;
     d.alt_code = (d.alt_code * 10 + (cell - AltDigit(0))) % 256;
-    d.drop_text = true;
+    d.drop_text = text.empty();
     return;
   }
   if (!IsModifierKey(scancode)) d.alt_code_active = false;
 
+  // Text that came with the press is used up here; a press that typed a code
+  // without its text may still see that text trail behind it, once.
+  d.drop_text = false;
   if ((alt || ctrl) && row.normal == kText && !text.empty() && AltGrCharacter(text, keycode, mod)) {
     PushText(out, text);
-    d.drop_text = true;
     return;
   }
   if (cell == kText) {
-    PushText(out, text);
     // Without text of its own the character may still come from an input method.
-    d.drop_text = !text.empty();
+    PushText(out, text);
     return;
   }
-  d.drop_text = true;
+  if (cell == kNone) return;
+  d.drop_text = text.empty();
   Push(out, cell);
 }
 
 void DecodeKeyUp(KeyDecoder& d, SDL_Scancode scancode, std::vector<KeyString>& out) {
+  // A key's own text comes before its release; text after it is typed on its
+  // own (an input method, or a character the layout has no key for).
+  d.drop_text = false;
   if (scancode != SDL_SCANCODE_LALT && scancode != SDL_SCANCODE_RALT) return;
   if (d.alt_code_active && d.alt_code != 0) Push(out, Char(d.alt_code));
   d.alt_code_active = false;
@@ -216,7 +221,10 @@ void DecodeKeyUp(KeyDecoder& d, SDL_Scancode scancode, std::vector<KeyString>& o
 }
 
 void DecodeText(KeyDecoder& d, std::string_view text, std::vector<KeyString>& out) {
-  if (d.drop_text) return;
+  if (d.drop_text) {
+    d.drop_text = false;
+    return;
+  }
   PushText(out, text);
 }
 

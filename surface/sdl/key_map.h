@@ -49,7 +49,9 @@ const KeyRow* FindKeyRow(SDL_Scancode scancode, SDL_Keycode keycode);
 struct KeyDecoder {
   bool alt_code_active = false;  // Alt + keypad digits are being typed
   int alt_code = 0;
-  bool drop_text = false;  // the last key-down was delivered; its text input is a duplicate
+  // A key-down typed a code but its text input has not come yet: the next
+  // text input before a key is let go is that duplicate.
+  bool drop_text = false;
 };
 
 // A key press. `text` is the text input SDL produced for this very press

@@ -199,5 +199,22 @@ TEST(KeyMap, TextInputOfADeliveredKeyIsNotDeliveredAgain) {
   EXPECT_EQ(out, want);
 }
 
+// Characters the layout has no key for (an input method, a character typed
+// by a tool) come as text with no key-down; they follow any key.
+TEST(KeyMap, TextWithoutAKeyOfItsOwnIsDelivered) {
+  KeyDecoder d;
+  std::vector<KeyString> out;
+  DecodeKeyDown(d, SDL_SCANCODE_X, SDLK_x, 0, "x", out);
+  DecodeKeyUp(d, SDL_SCANCODE_X, out);
+  DecodeText(d, "é", out);
+  DecodeKeyDown(d, SDL_SCANCODE_F1, SDLK_F1, 0, {}, out);
+  DecodeKeyUp(d, SDL_SCANCODE_F1, out);
+  DecodeText(d, "£", out);
+  DecodeKeyDown(d, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, {}, out);
+  DecodeText(d, "é", out);
+  const std::vector<KeyString> want = {"x", "\x82", Nul(59), "\x9c", "\x82"};
+  EXPECT_EQ(out, want);
+}
+
 }  // namespace
 }  // namespace surface
