@@ -22,8 +22,11 @@ void FieldInput(surface::Surface& s, PaintState& p, int first, int last, std::st
   for (;;) {
     if (block_cursor) ToggleBlockCursor(s, p, row, col);
     surface::MoveCursor(s, row, col, 1);
+    const int64_t pauses = p.macro.pauses;
     const surface::KeyString key = KeyReader(s, p.macro);
-    if (block_cursor) ToggleBlockCursor(s, p, row, col);
+    // A pause cleared the status line and a block cursor on it: XOR would bring it back.
+    const bool cursor_wiped = row == 1 && p.macro.pauses != pauses;
+    if (block_cursor && !cursor_wiped) ToggleBlockCursor(s, p, row, col);
     if (key.size() == 1 && (key[0] == kEsc || key[0] == kEnter)) break;
     if (key.size() == 1 && key[0] == kBackspace) {
       col = std::max(first, col - 1);

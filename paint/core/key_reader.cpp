@@ -42,6 +42,7 @@ surface::KeyString MacroPause(surface::Surface& s, MacroPlayback& macro) {
   PrintAt(s, 1, 1, "Strike any key to continue or [Esc] to end macro program ...");
   surface::KeyString key = surface::WaitKeys(s);
   ClearStatusLine(s);
+  ++macro.pauses;
   if (key == surface::KeyString(1, kEsc)) {
     StopMacro(s, macro);
     key = "M";

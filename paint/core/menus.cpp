@@ -20,7 +20,13 @@ std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::s
   toggle();
   std::string choice;
   for (;;) {
+    const int64_t pauses = macro.pauses;
     const surface::KeyString key = UpperKey(KeyReader(s, macro));
+    if (macro.pauses != pauses) {
+      // The pause cleared the status line, menu and highlight with it: show them again.
+      PrintAt(s, 1, 1, labels, true);
+      toggle();
+    }
     if (key.empty()) break;
     if (key.size() == 1 && letters.find(key[0]) != std::string_view::npos) {
       choice = key;

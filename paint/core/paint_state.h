@@ -32,6 +32,9 @@ struct MacroPlayback {
   int64_t position = 0;  // bytes consumed; 0 means the file is not open yet
   int64_t length = 0;    // wide on purpose: long macros play to their end
   surface::DosFile file;
+  // "?" pauses so far. Each one clears the status line, and with it any cursor
+  // or highlight shown there, so their owners can tell when not to XOR it off.
+  int64_t pauses = 0;
 };
 
 struct TransferArea {

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"EnterOpensHighlightedSubmenu", "<Esc> <Right> <Enter>", kShapesLabels, 0},
                       MenuCase{"HotLetterAnywhere", "<Esc> <Right> <Right> <Right> p", kPenLabels, 0},
                       MenuCase{"LowerCaseHotLetter", "/ d <Left> <Left>", kDiskLabels, 5},
-                      MenuCase{"EditMenu", "/ E <Right> <Right> <Right>", kEditLabels, 3}),
+                      MenuCase{"EditMenu", "/ E <Right> <Right> <Right>", kEditLabels, 3},
+                      // The pause clears the status line; the menu comes back with one highlight.
+                      MenuCase{"PauseAnsweredWithAnArrow", "<Esc> ? <Right>", kMainLabels, 1}),
     CaseName<MenuCase>);
 
 struct ChoiceCase {

@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoToCase{"DelBlanksTheField", "123 <Del> 45 <Enter> 100 <Enter>", 43, 98},
         GoToCase{"DelThenEnterIsEmpty", "123 <Del> <Enter> 50 <Enter> 100 <Enter>", 48, 98},
         GoToCase{"EscKeepsTheText", "12 <Esc> 100 <Esc>", 10, 98},
-        GoToCase{"OtherExtendedKeysIgnored", "<F1> <Up> <Home> 4 <Enter> 100 <Enter>", 2, 98}),
+        GoToCase{"OtherExtendedKeysIgnored", "<F1> <Up> <Home> 4 <Enter> 100 <Enter>", 2, 98},
+        // The pause clears the status line with the "5" and the block cursor; no stray
+        // cursor block may be left in the cells to spoil the value.
+        GoToCase{"PauseInTheFieldLeavesNoCursorBehind", "5 ? <Right> 7 <Enter> 100 <Enter>", 5, 98}),
     CaseName<GoToCase>);
 
 TEST(GoTo, PromptsOnTheStatusLineAndAsksAgain) {
