@@ -1,6 +1,5 @@
 #include "paint/core/screen_text.h"
 
-
 namespace paint {
 
 void ClearStatusLine(surface::Surface& s) { surface::FillBox(s, 0, 0, 639, 7, 0); }

@@ -21,7 +21,6 @@ void PrintAt(surface::Surface& s, int row, int col, std::string_view text, bool 
 // The text padded with spaces to `width` characters, so that it covers what was there.
 std::string Padded(std::string_view text, size_t width);
 
-
 // A one-character key in upper case (ASCII letters only); other keys unchanged.
 surface::KeyString UpperKey(const surface::KeyString& key);
 
