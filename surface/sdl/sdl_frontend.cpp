@@ -35,6 +35,8 @@ struct SdlState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool square_pixels = false;
+  int windowed_w = 0;  // the window's size before full screen, restored after it
+  int windowed_h = 0;
   std::vector<uint32_t> rgb;
   // What the window shows, so an unchanged frame is not presented again.
   uint64_t shown_generation = 0;
@@ -137,8 +139,17 @@ void Present(SdlState& st, Surface& s, bool force, std::vector<uint32_t>* readba
 }
 
 void ToggleFullScreen(SdlState& st) {
-  const bool full = SDL_GetWindowFlags(st.window) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(st.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 flags = SDL_GetWindowFlags(st.window);
+  if (!(flags & SDL_WINDOW_FULLSCREEN)) {
+    st.windowed_w = st.windowed_h = 0;
+    if (!(flags & SDL_WINDOW_MAXIMIZED)) SDL_GetWindowSize(st.window, &st.windowed_w, &st.windowed_h);
+    SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(st.window, 0);
+    // Without a window manager SDL keeps the full-screen size as the window's
+    // own and would draw the canvas for a screen the window no longer covers.
+    if (st.windowed_w > 0 && st.windowed_h > 0) SDL_SetWindowSize(st.window, st.windowed_w, st.windowed_h);
+  }
   st.dirty = true;
 }
 

@@ -317,6 +317,25 @@ TEST_F(SdlWindow, ResizedWindowShowsTheCanvasCentredWithBars) {
   }
 }
 
+TEST_F(SdlWindow, LeavingFullScreenShowsTheWholeCanvasInTheWindowAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Type({"F11"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Type({"F11"});
+  // Whether or not a window manager answers, the window returns to its size.
+  Ppm frame;
+  for (int i = 0; i < 20 && frame.w != 640; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    frame = Frame();
+  }
+  ASSERT_EQ(frame.w, 640);
+  ASSERT_EQ(frame.h, 480);
+  EXPECT_EQ(frame.At(0, 0), kQuarterRgb[0][0]);
+  EXPECT_EQ(frame.At(639, 479), kQuarterRgb[1][3]);
+  const std::string geometry = RunTool({"xdotool", "getwindowgeometry", window_});
+  EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+}
+
 TEST_F(SdlWindow, TextCursorBlinks) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--text"}));
   // The cursor's cell (8 x 14 canvas pixels, 8 x 19 in the window) changes
