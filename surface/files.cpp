@@ -259,7 +259,10 @@ int NextByte(DosFile& f) {
     return c;
   }
   const int c = std::getc(f.stream);
-  return c == kEndOfText ? EOF : c;
+  if (c != kEndOfText) return c;
+  // ^Z ends the text for good: put it back so every later read stops there too.
+  std::ungetc(c, f.stream);
+  return EOF;
 }
 
 void UnreadByte(DosFile& f, int c) {
@@ -372,7 +375,6 @@ double LeadingNumber(std::string_view text) {
   }
   return std::strtod(number.c_str(), nullptr);
 }
-
 
 // ---------------------------------------------------------------- names
 

@@ -244,9 +244,12 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(f.stream, nullptr);
 }
 
-// A last line without a line end still reads; a final line end or ^Z is no line of its own.
+// A last line without a line end still reads; a final line end or ^Z is no line of its own,
+// and nothing after a ^Z is read.
 TEST_F(FilesTest, LinesReadWithAnyLineEnd) {
-  for (const std::string tail : {"five", "five\r\n\r\n", "five\n\x1a"}) {
+  for (const std::string tail : {"five", "five\r\n\r\n", "five\n\x1a",
+                                 "five\x1a"
+                                 "six\r\nseven"}) {
     SCOPED_TRACE(tail);
     WriteWholeFile("LINES.TXT", "one\r\ntwo\n\r\nfour\r" + tail);
     DosFile f;
