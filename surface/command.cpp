@@ -147,10 +147,22 @@ void RunShell(Surface& s, const std::string& line) {
   }
   std::string pending;
   char buffer[4096];
+  bool shell_ended = false;
+  int status = 0;
+  // Once the shell has ended, only what it left in the pipe (at most the
+  // pipe's capacity) is still read.
+  size_t drain_left = 0;
   for (;;) {
+    // A job the command left running in the background ("prog &") may hold
+    // the pipe open for as long as it likes; the command is done when the shell is.
+    if (!shell_ended && waitpid(child, &status, WNOHANG) == child) {
+      shell_ended = true;
+      drain_left = 1 << 16;
+    }
     // A quiet command still lets the window take its events now and then.
     pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 100) == 0) {
+    if (poll(&ready, 1, shell_ended ? 0 : 100) == 0) {
+      if (shell_ended) break;
       if (s.front_end.tick) s.front_end.tick(s);
       continue;
     }
@@ -159,10 +171,13 @@ void RunShell(Surface& s, const std::string& line) {
     if (n <= 0) break;
     ShowOutput(s, pending, std::string_view(buffer, static_cast<size_t>(n)));
     if (s.front_end.tick) s.front_end.tick(s);
+    if (shell_ended) {
+      if (drain_left <= static_cast<size_t>(n)) break;
+      drain_left -= static_cast<size_t>(n);
+    }
   }
   close(fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (!shell_ended && waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
 }
 

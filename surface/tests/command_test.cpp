@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 
 #include "surface/surface.h"
@@ -32,6 +33,16 @@ TEST_F(CommandTest, OutputAndErrorsAppearAtTheTextPosition) {
   EXPECT_EQ(CursorColumn(s_), 1);
   EXPECT_GE(ticks, 2);
   EXPECT_TRUE(errors_.empty());
+}
+
+// The command is over when the shell is, though a job it started in the
+// background still holds the output open.
+TEST_F(CommandTest, ABackgroundJobDoesNotHoldTheCommandOpen) {
+  const auto start = std::chrono::steady_clock::now();
+  RunCommand(s_, "(sleep 20; echo late) & echo started");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(RowText(s_, 1), "started");
+  EXPECT_EQ(CursorRow(s_), 2);
 }
 
 TEST_F(CommandTest, AFailingCommandShowsTheShellsMessageAndIsNoError) {
