@@ -16,6 +16,9 @@ void DosCommand(surface::Surface& s, EditorState& ed) {
   surface::RunCommand(s, command);
   // "pause" keeps the command's output on the screen until a key is struck.
   surface::RunCommand(s, "pause");
+  // A command processor that could not start has set the flag; the next load
+  // or save tests it after its open and must not take it for its own failure.
+  ed.file_error = 0;
   surface::SetScreenMode(s, surface::Mode::Text, 0, 0);
   DrawHelpPages(s, ed.settings);
 }

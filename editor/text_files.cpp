@@ -20,12 +20,12 @@ bool IsNoName(const std::string& name) { return name.empty() || name == " "; }
 bool ReadableLength(surface::Surface& s, EditorState& ed, const std::string& name, int64_t& length) {
   const bool existed = surface::FileExists(name);
   surface::DosFile probe;
-  if (!surface::OpenFile(s, probe, name, surface::FileMode::Random, 1) || ed.file_error != 0) return false;
+  if (!surface::OpenFile(s, probe, name, surface::FileMode::Random, 1)) return false;
   length = surface::FileLength(s, probe);
   surface::CloseFile(s, probe);
   // The random-access open created a missing file; take it away again.
   if (!existed) surface::DeleteFile(s, name);
-  return true;
+  return ed.file_error == 0;
 }
 
 // Reads the file's lines into the buffer after line `ed.line_count`. Returns
@@ -61,7 +61,7 @@ bool ReadTextFile(surface::Surface& s, EditorState& ed, const std::string& name,
   if (!ReadableLength(s, ed, name, length) || length == 0) return true;
   ed.last_typed_line = 0;
   surface::DosFile f;
-  if (!surface::OpenFile(s, f, name, surface::FileMode::Input) || ed.file_error != 0) return true;
+  if (!surface::OpenFile(s, f, name, surface::FileMode::Input)) return true;
   const bool complete = ReadLinesIntoBuffer(s, ed, f, read_counter);
   surface::CloseFile(s, f);
   return complete;
