@@ -134,7 +134,12 @@ constexpr std::array kTable = {
 // A key the BIOS does not know types whatever the layout puts on it.
 constexpr KeyRow kLayoutKey{SDL_SCANCODE_UNKNOWN, kText, kText, kNone, kNone};
 
-bool IsModifierKey(SDL_Scancode sc) { return sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI; }
+// Shift and lock keys type nothing of their own; the BIOS handles them apart
+// from other keys, so they do not cancel an Alt + keypad code.
+bool IsModifierKey(SDL_Scancode sc) {
+  return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_NUMLOCKCLEAR ||
+         sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_SCROLLLOCK;
+}
 
 void Push(std::vector<KeyString>& out, int cell) {
   if (IsChar(cell)) out.push_back(KeyString(1, static_cast<char>(cell)));

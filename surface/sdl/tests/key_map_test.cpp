@@ -162,9 +162,10 @@ TEST(KeyMap, AltWithKeypadDigitsTypesTheCodeWhenAltIsReleased) {
       {{SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_5}, KMOD_RALT | KMOD_NUM, "A"},
       {{SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_0}, KMOD_LALT, "\x82"},
       {{SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_6}, KMOD_LALT, "B"},
-      {{SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_1}, KMOD_LALT, "A"},  // 321 mod 256
-      {{SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6}, KMOD_LALT, ""},   // code 0 types nothing
-      {{SDL_SCANCODE_KP_6, SDL_SCANCODE_H}, KMOD_LALT, Nul(35)},                    // another key cancels it
+      {{SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_1}, KMOD_LALT, "A"},          // 321 mod 256
+      {{SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6}, KMOD_LALT, ""},           // code 0 types nothing
+      {{SDL_SCANCODE_KP_6, SDL_SCANCODE_H}, KMOD_LALT, Nul(35)},                            // another key cancels it
+      {{SDL_SCANCODE_KP_6, SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_KP_5}, KMOD_LALT, "A"},  // a lock key does not
   };
   for (const auto& c : cases) {
     KeyDecoder d;
