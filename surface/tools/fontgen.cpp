@@ -196,9 +196,14 @@ bool BuildTable(const Psf& font, int height, std::vector<std::vector<uint8_t>>& 
     if (code == 0) rows.assign(static_cast<size_t>(height), 0);
   }
   // Codes sharing a glyph (a blank one included) take our own drawing where we have one.
-  std::map<std::vector<uint8_t>, std::vector<int>> users;
-  for (int code = 0; code < 256; ++code) users[table[static_cast<size_t>(code)]].push_back(code);
-  const std::vector<uint8_t> blank(static_cast<size_t>(height), 0);
+  // Glyphs are keyed as byte strings: g++ 12 at -O2 warns falsely on maps keyed by vectors.
+  const auto key = [&](int code) {
+    const std::vector<uint8_t>& rows = table[static_cast<size_t>(code)];
+    return std::string(rows.begin(), rows.end());
+  };
+  const std::string blank(static_cast<size_t>(height), '\0');
+  std::map<std::string, std::vector<int>> users;
+  for (int code = 0; code < 256; ++code) users[key(code)].push_back(code);
   for (const auto& [rows, codes] : users) {
     if (codes.size() < 2) continue;
     for (int code : codes) {
@@ -209,7 +214,7 @@ bool BuildTable(const Psf& font, int height, std::vector<std::vector<uint8_t>>& 
   }
   users.clear();
   for (int code = 0; code < 256; ++code) {
-    if (!IsBlankCode(code)) users[table[static_cast<size_t>(code)]].push_back(code);
+    if (!IsBlankCode(code)) users[key(code)].push_back(code);
   }
   for (const auto& [rows, codes] : users) {
     if (codes.size() < 2 && rows != blank) continue;
