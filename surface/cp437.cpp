@@ -341,12 +341,15 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
     ++pos;
     return 0xFFFD;
   }
-  if (pos + static_cast<size_t>(extra) >= text.size()) {
-    pos = text.size();
-    return 0xFFFD;
-  }
+  // A sequence cut short, by the end of the text or by a byte that cannot
+  // continue it, is one bad character; what follows is decoded afresh.
   for (int i = 1; i <= extra; ++i) {
-    const uint8_t b = byte(pos + static_cast<size_t>(i));
+    const size_t at = pos + static_cast<size_t>(i);
+    if (at >= text.size()) {
+      pos = at;
+      return 0xFFFD;
+    }
+    const uint8_t b = byte(at);
     if ((b & 0xC0) != 0x80) {
       pos += static_cast<size_t>(i);
       return 0xFFFD;

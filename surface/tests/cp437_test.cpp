@@ -22,5 +22,13 @@ TEST(Cp437, Utf8OfControlCodesUsesGraphicForms) {
   EXPECT_EQ(pos, text.size());
 }
 
+// A broken sequence is one unknown character and never swallows the characters after it.
+TEST(Cp437, BrokenUtf8LosesNothingAfterIt) {
+  EXPECT_EQ(Utf8ToCp437("x\xE2" "A"), "x?A");
+  EXPECT_EQ(Utf8ToCp437("\xF0\x9F!"), "?!");
+  EXPECT_EQ(Utf8ToCp437("ok\xC3"), "ok?");
+  EXPECT_EQ(Utf8ToCp437("\x80\xC3\xA9"), "?\x82");
+}
+
 }  // namespace
 }  // namespace surface
