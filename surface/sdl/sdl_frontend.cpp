@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "surface/sdl/key_map.h"
@@ -28,6 +29,7 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr double kMaxToneTicks = 65535;  // the longest tone the speaker call takes
 constexpr double kMaxWaitSeconds = 1e7;
 constexpr int kMaxWindowSide = 16384;
+constexpr const char* kHeadlessHint = "; run with --frontend=headless (and --keys=SCRIPT)";
 
 struct SdlState {
   bool video = false;
@@ -282,6 +284,24 @@ bool WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int 
   return std::fclose(f) == 0;
 }
 
+// When the display named cannot be opened SDL falls back to drivers that
+// draw nowhere; a window there could never be seen or typed at, so the
+// program would wait for ever. Only a driver asked for by name may be one.
+bool ShowsOnAScreen() {
+  if (std::getenv("SDL_VIDEODRIVER")) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string_view name = driver;
+  return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
+// With only an X display named, only X is tried: SDL would otherwise go on
+// to Wayland, whose library prints its own complaint when that fails.
+void PreferTheNamedDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY") || !std::getenv("DISPLAY")) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 }  // namespace
 
 bool SdlDisplayAvailable() {
@@ -289,7 +309,8 @@ bool SdlDisplayAvailable() {
   // device; the programs then belong in the headless front end.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  PreferTheNamedDisplay();
+  const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ShowsOnAScreen();
   SDL_Quit();
   return ok;
 }
@@ -298,8 +319,14 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // Signals keep their usual meaning instead of turning into a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  PreferTheNamedDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
+    SDL_Quit();
+    return false;
+  }
+  if (!ShowsOnAScreen()) {
+    error = std::string("cannot open a window (no display can be opened)") + kHeadlessHint;
     SDL_Quit();
     return false;
   }

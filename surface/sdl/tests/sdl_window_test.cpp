@@ -224,6 +224,18 @@ class SdlWindow : public testing::Test {
   std::filesystem::path dir_;
 };
 
+// A display that is named but cannot be opened must not leave the program
+// waiting in a window nobody can see.
+TEST(SdlWithoutDisplay, ProgramThatCannotOpenItsWindowEnds) {
+  int status = 0;
+  const std::string out = RunTool({"timeout", "10", "env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                   "DISPLAY=:65501", KEY_ECHO_PATH, "/nonexistent/frame"},
+                                  &status);
+  EXPECT_EQ(out.find("ready"), std::string::npos) << out;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST_F(SdlWindow, TypedKeysArriveAsPcKeyStrings) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
   // Keypad Home is keypad 7: an extended key with NumLock off, the digit with it on.
