@@ -160,6 +160,15 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// open() that never waits: a pipe with nobody at its other end must not hang
+// the program. Once open, reads and writes block as usual (a pipe without a
+// writer then simply reads as ended).
+int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode = 0) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // Output and RandomNew: write to ".NAME.tmpXXXXXX" beside the real target
 // (through a symlink, beside what it points at) and rename at CloseFile.
 // Devices and pipes have nothing to rename over and are written directly.
@@ -172,9 +181,12 @@ bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
     return false;
   }
   if (exists && !S_ISREG(st.st_mode)) {
-    std::FILE* direct = std::fopen(path.c_str(), "wbe");
+    const int fd = OpenWithoutWaiting(path, O_WRONLY | O_TRUNC);
+    std::FILE* direct = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!direct) {
-      ReportErrno(s, errno);
+      const int e = errno;
+      if (fd >= 0) close(fd);
+      ReportErrno(s, e);
       return false;
     }
     f.stream = direct;
@@ -214,13 +226,13 @@ bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
 bool OpenInPlace(Surface& s, DosFile& f, const std::string& path, FileMode mode) {
   int fd = -1;
   switch (mode) {
-    case FileMode::Input: fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); break;
-    case FileMode::Append: fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666); break;
+    case FileMode::Input: fd = OpenWithoutWaiting(path, O_RDONLY); break;
+    case FileMode::Append: fd = OpenWithoutWaiting(path, O_WRONLY | O_APPEND | O_CREAT, 0666); break;
     default:
-      fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      fd = OpenWithoutWaiting(path, O_RDWR | O_CREAT, 0666);
       // A read-only file can still be read by record (the editor learns lengths this way).
       if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS) && access(path.c_str(), F_OK) == 0) {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = OpenWithoutWaiting(path, O_RDONLY);
         f.read_only = fd >= 0;
       }
       break;
@@ -534,7 +546,9 @@ void DeleteFile(Surface& s, std::string_view name) {
   }
   const std::string path = ResolvePath(name);
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  // Only files are deleted: a name that leads to a directory, a device or a
+  // pipe (a picture line naming /dev/null, say) must never remove it.
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
     ReportError(s, err::kPathFileAccessError);
     return;
   }

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,6 +107,7 @@ TEST_F(FilesTest, RandomNewReplacesTheOldFileOnlyWhenClosed) {
 TEST_F(FilesTest, FailuresReportTheirNumberAndHaveNoEffect) {
   WriteWholeFile("PLAIN.TXT", "text\r\n");
   fs::create_directory("ADIR");
+  ASSERT_EQ(mkfifo("PIPE", 0600), 0);
   struct Case {
     const char* what;
     std::function<void(Surface&)> run;
@@ -120,6 +122,30 @@ TEST_F(FilesTest, FailuresReportTheirNumberAndHaveNoEffect) {
        },
        err::kFileNotFound},
       {"delete of a missing file", [](Surface& s) { DeleteFile(s, "MISSING.TXT"); }, err::kFileNotFound},
+      {"delete of a directory", [](Surface& s) { DeleteFile(s, "adir"); }, err::kPathFileAccessError},
+      {"delete of a pipe", [](Surface& s) { DeleteFile(s, "pipe"); }, err::kPathFileAccessError},
+      // A pipe with nobody at its other end is refused at once instead of waited for.
+      {"append to a pipe nobody reads",
+       [](Surface& s) {
+         DosFile f;
+         EXPECT_FALSE(OpenFile(s, f, "PIPE", FileMode::Append));
+       },
+       err::kDeviceIoError},
+      {"output to a pipe nobody reads",
+       [](Surface& s) {
+         DosFile f;
+         EXPECT_FALSE(OpenFile(s, f, "PIPE", FileMode::Output));
+       },
+       err::kDeviceIoError},
+      {"input from a pipe nobody writes reads as ended",
+       [](Surface& s) {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s, f, "PIPE", FileMode::Input));
+         EXPECT_TRUE(AtEndOfFile(s, f));
+         ReadFileLine(s, f);
+         CloseFile(s, f);
+       },
+       err::kInputPastEnd},
       {"empty name",
        [](Surface& s) {
          DosFile f;
