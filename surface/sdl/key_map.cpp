@@ -172,7 +172,14 @@ bool AltGrCharacter(std::string_view text, SDL_Keycode keycode, uint16_t mod) {
 std::span<const KeyRow> KeyTable() { return kTable; }
 
 const KeyRow* FindKeyRow(SDL_Scancode scancode, SDL_Keycode keycode) {
-  if (keycode >= SDLK_a && keycode <= SDLK_z) scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - SDLK_a));
+  if (keycode >= SDLK_a && keycode <= SDLK_z) {
+    scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - SDLK_a));
+  } else if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z && keycode > ' ' && keycode < 0x7f) {
+    // A punctuation mark where a QWERTY keyboard has a letter (the comma of
+    // AZERTY, Dvorak's marks) is no letter: Ctrl and Alt give nothing with it.
+    // Letters of other alphabets keep their key's Latin letter.
+    return nullptr;
+  }
   for (const KeyRow& row : kTable) {
     if (row.scancode == scancode) return &row;
   }

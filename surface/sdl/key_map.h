@@ -42,7 +42,8 @@ std::span<const KeyRow> KeyTable();
 
 // The row for a key: letters are found by the letter the layout puts on the
 // key (its keycode), everything else by its position (scancode). Null when
-// the BIOS does not know the key.
+// the BIOS does not know the key, or the layout puts a punctuation mark on a
+// letter's key.
 const KeyRow* FindKeyRow(SDL_Scancode scancode, SDL_Keycode keycode);
 
 // What the decoder remembers between events.

@@ -87,6 +87,11 @@ TEST(KeyMap, KeysArriveAsThePcBiosDeliversThem) {
       {"AZERTY Alt+A", SDL_SCANCODE_Q, SDLK_a, KMOD_LALT, "a", Nul(30)},
       {"AZERTY Ctrl+A", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, "", "\x01"},
       {"AZERTY Alt+1 by position", SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_LALT, "&", Nul(120)},
+      // AZERTY's comma sits where QWERTY has M: it is no letter M.
+      {"AZERTY comma", SDL_SCANCODE_M, SDLK_COMMA, 0, ",", ","},
+      {"AZERTY Ctrl+comma", SDL_SCANCODE_M, SDLK_COMMA, KMOD_LCTRL, "", ""},
+      {"AZERTY Alt+comma", SDL_SCANCODE_M, SDLK_COMMA, KMOD_LALT, ",", ""},
+      {"Cyrillic Alt+letter by position", SDL_SCANCODE_F, 0x430, KMOD_LALT, "а", Nul(33)},
       {"letter", SDL_SCANCODE_G, SDLK_g, 0, "g", "g"},
       {"Shift+letter", SDL_SCANCODE_G, SDLK_g, KMOD_LSHIFT, "G", "G"},
       {"layout character", SDL_SCANCODE_2, 0xe9, 0, "é", "\x82"},
