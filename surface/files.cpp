@@ -139,6 +139,8 @@ void ResetClosed(DosFile& f) {
 void MarkFailed(Surface& s, DosFile& f, int e) {
   if (f.failed) return;
   f.failed = true;
+  // The handler may end the program: drop the half-written replacement first.
+  if (!f.temp_path.empty()) unlink(f.temp_path.c_str());
   ReportErrno(s, e);
 }
 

@@ -253,6 +253,12 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
+  // A handler may end the program, so the half-written file is gone before it runs.
+  std::vector<std::string> entries_when_reported;
+  s_.on_error = [&](int code) {
+    errors_.push_back(code);
+    entries_when_reported = Entries();
+  };
   DosFile f;
   const bool opened = OpenFile(s_, f, "KEEP.TXT", FileMode::Output);
   for (int i = 0; i < 4; ++i) WriteFileText(s_, f, std::string(3000, 'b'));
@@ -265,6 +271,7 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   ASSERT_TRUE(opened);
   EXPECT_TRUE(failed_before_close);
   EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(entries_when_reported, std::vector<std::string>{"Keep.TXT"});
   EXPECT_EQ(ReadWholeFile("Keep.TXT"), "old contents\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"Keep.TXT"});
   EXPECT_EQ(f.stream, nullptr);
