@@ -33,11 +33,9 @@ void EndProgram(Surface& s, int status) {
 
 void NoteChange(Surface& s) {
   ++s.generation;
-  // Every call is cheap; the front end throttles presenting itself.
-  if (++s.ops_since_tick >= 64) {
-    s.ops_since_tick = 0;
-    if (s.front_end.tick) s.front_end.tick(s);
-  }
+  // Offered at every change so progress shows on time; the front end throttles
+  // presenting itself with a cheap clock read.
+  if (s.front_end.tick) s.front_end.tick(s);
 }
 
 }  // namespace surface

@@ -72,7 +72,7 @@ struct FrontEnd {
   // A timed pause: shows the display and lets `seconds` pass; keys typed
   // meanwhile are buffered, not consumed.
   std::function<void(Surface&, double seconds)> sleep;
-  // Offered often during long work: the front end may present the display
+  // Offered at every change of the display: the front end may present it
   // (throttled to its frame rate) and take in window events.
   std::function<void(Surface&)> tick;
   // Time of day in seconds.
@@ -131,7 +131,6 @@ struct Surface {
   // Bumped by every operation that may change what is shown, so a front end
   // can skip presenting an unchanged frame.
   uint64_t generation = 0;
-  int ops_since_tick = 0;
 };
 
 // Sets up pages and state (text mode 80 x 25, page 0). Front ends are attached afterwards.
@@ -143,7 +142,7 @@ void ReportError(Surface& s, int code);
 // Ends the program: lets the front end finish (final snapshot), closes the printer, exits.
 [[noreturn]] void EndProgram(Surface& s, int status);
 
-// Called by operations that change the display; offers a tick to the front end now and then.
+// Called by operations that change the display; offers the front end a tick.
 void NoteChange(Surface& s);
 
 // Error numbers the platform reports.

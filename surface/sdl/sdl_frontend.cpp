@@ -71,12 +71,12 @@ void TearDown(SdlState& st) {
 
 SdlState::~SdlState() { TearDown(*this); }
 
-// Milliseconds of a steady clock. Asked every few drawing operations, so it
-// must be cheap: the monotonic clock is read without a system call, unlike
-// the raw clock SDL's tick counter uses.
+// Milliseconds of a steady clock. Asked at every drawing operation, so it
+// must be cheap: the coarse monotonic clock is read without a system call and
+// faster than the precise one; its few milliseconds of grain do not matter here.
 uint64_t NowMs() {
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
 
