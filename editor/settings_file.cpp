@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <span>
 #include <string>
 
 #include "editor/screen_text.h"
@@ -60,12 +61,13 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings) {
 void SaveSettings(surface::Surface& s, const EditorSettings& settings) {
   surface::DosFile f;
   if (!surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Output)) return;
-  const std::string lines[7] = {std::to_string(settings.menu_fg),     std::to_string(settings.menu_bg),
-                                std::to_string(settings.text_fg),     std::to_string(settings.text_bg),
-                                std::to_string(settings.insert_mode), "\"" + settings.line_drawing + "\"",
-                                std::to_string(settings.screen_rows)};
-  for (const std::string& line : lines) {
-    surface::WriteFileLine(s, f, line);
+  // One value a line, in the quoted-list form the reader takes back.
+  const surface::ListItem lines[7] = {{std::to_string(settings.menu_fg)},     {std::to_string(settings.menu_bg)},
+                                      {std::to_string(settings.text_fg)},     {std::to_string(settings.text_bg)},
+                                      {std::to_string(settings.insert_mode)}, {settings.line_drawing, true},
+                                      {std::to_string(settings.screen_rows)}};
+  for (const surface::ListItem& line : lines) {
+    surface::WriteItems(s, f, std::span(&line, 1));
     if (f.failed) {
       surface::DiscardFile(f);
       return;
