@@ -1,12 +1,13 @@
 // RONDELY: a full-screen editor for plain text files of up to 1600 lines.
 #include "editor/editor_commands.h"
-#include "surface/frontend.h"
+#include "launch/start_surface.h"
+#include "surface/options.h"
 #include "surface/surface.h"
 
 int main(int argc, char** argv) {
   surface::Options options = surface::ParseOptions(argc, argv, "rondely", "[FILE]");
   surface::Surface s;
-  surface::StartSurface(s, options, "RONDELY");
+  launch::StartSurface(s, options, "RONDELY");
   editor::EditorState ed;
   editor::StartEditor(s, ed, options.argument);
   editor::MainMenu(s, ed);

@@ -26,8 +26,17 @@ float SecondsSinceMidnight(Surface& s);
 // Sounds the speaker: frequency in hertz, duration in ticks of 1/18.2 s.
 void Tone(Surface& s, double hz, double ticks);
 
+// The control characters the programs' keys give.
+constexpr char kBackspace = 8;
+constexpr char kTab = 9;
+constexpr char kCtrlEnter = 10;
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr char kCtrlBackspace = 127;
+
 // Scan codes of extended keys (the second byte after NUL).
 namespace scan {
+constexpr int kCtrl2 = 3;  // Ctrl+2 gives NUL + 3, the NUL character
 constexpr int kShiftTab = 15;
 constexpr int kF1 = 59;  // F1-F10: 59-68
 constexpr int kHome = 71;
@@ -52,6 +61,15 @@ constexpr int kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0: 120-129
 constexpr int kAltMinus = 130;
 constexpr int kAltEquals = 131;
 constexpr int kCtrlPgUp = 132;
+
+// Alt + a letter gives the scan code of the letter's key, in A-Z order.
+constexpr int kAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The scan code of Alt + `letter` (either case); 0 for anything else.
+constexpr int AltLetter(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  return letter >= 'A' && letter <= 'Z' ? kAltLetter[letter - 'A'] : 0;
+}
 }  // namespace scan
 
 // NUL + scan code.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "surface/frontend.h"
+#include "surface/options.h"
 
 namespace surface {
 

@@ -17,7 +17,8 @@ namespace {
 // the next load fail without a word.
 TEST(DosCommand, ACommandThatCannotStartLeavesTheNextLoadWorking) {
   char* old_dir = getcwd(nullptr, 0);
-  const std::string dir = testing_support::MakeTempDir("rondely-dos");
+  const testing_support::ScratchFolder folder("rondely-dos");
+  const std::string dir = folder.path;
   ASSERT_EQ(chdir(dir.c_str()), 0);
   testing_support::WriteWholeFile(dir + "/in.txt", "hello\r\n");
 

@@ -42,8 +42,6 @@ std::vector<std::string> Numbered(int n, const std::string& prefix = "L") {
 
 class EditorRun : public ::testing::Test {
  protected:
-  void SetUp() override { dir = testing_support::MakeTempDir("rondely-run"); }
-
   // Runs the editor; the run must end cleanly. Without a file to load the
   // title screen comes first and takes one key, which is given here.
   void Run(const std::string& script, const std::vector<std::string>& args = {}, const std::string& exe = RONDELY_EXE) {
@@ -74,7 +72,8 @@ class EditorRun : public ::testing::Test {
     EXPECT_EQ(At(snap, row, col, want.size()), want) << snap << " row " << row << " col " << col;
   }
 
-  std::string dir;
+  testing_support::ScratchFolder folder{"rondely-run"};
+  const std::string dir = folder.path;
 };
 
 // ---------------------------------------------------------------- settings, menu and quit

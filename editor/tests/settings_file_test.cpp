@@ -18,7 +18,6 @@ class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     old_dir_ = getcwd(nullptr, 0);
-    dir_ = testing_support::MakeTempDir("rondely-cnf");
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     surface::InitSurface(s_);
   }
@@ -33,7 +32,8 @@ class SettingsFile : public ::testing::Test {
     return st;
   }
   surface::Surface s_;
-  std::string dir_;
+  testing_support::ScratchFolder folder_{"rondely-cnf"};
+  const std::string dir_ = folder_.path;
   char* old_dir_ = nullptr;
 };
 

@@ -2,13 +2,14 @@
 #include "paint/core/command_loop.h"
 #include "paint/core/paint_state.h"
 #include "paint/core/startup.h"
-#include "surface/frontend.h"
+#include "launch/start_surface.h"
+#include "surface/options.h"
 #include "surface/surface.h"
 
 int main(int argc, char** argv) {
   const surface::Options options = surface::ParseOptions(argc, argv, "kalmoth", "[MACRO]");
   surface::Surface s;
-  surface::StartSurface(s, options, "KALMOTH");
+  launch::StartSurface(s, options, "KALMOTH");
   paint::PaintState p;
   paint::StartUp(s, p, options.argument);
   paint::CommandLoop(s, p);

@@ -30,7 +30,8 @@ struct HandlerRig {
 
 TEST(ErrorHandler, FileAndIndexErrorsSetFlagFiveAndReadNoKey) {
   for (const int code : {53, 52, 64, 9}) {
-    HandlerRig rig("a", testing_support::MakeTempDir("kalmoth-err"));
+    const testing_support::ScratchFolder folder("kalmoth-err");
+    HandlerRig rig("a", folder.path);
     surface::ReportError(rig.s, code);
     EXPECT_EQ(rig.p.error_flag, 5) << code;
     EXPECT_EQ(surface::WaitKeys(rig.s), "a") << code;
@@ -47,7 +48,8 @@ class PrinterErrors : public ::testing::TestWithParam<PrinterCase> {};
 
 TEST_P(PrinterErrors, AskOnTheStatusLineAndSetOneForEscElseTwo) {
   const PrinterCase& c = GetParam();
-  HandlerRig rig(std::string("<snap asked> ") + c.key + " a", testing_support::MakeTempDir("kalmoth-err"));
+  const testing_support::ScratchFolder folder("kalmoth-err");
+  HandlerRig rig(std::string("<snap asked> ") + c.key + " a", folder.path);
   surface::SetColors(rig.s, 7);
   surface::ReportError(rig.s, c.code);
   EXPECT_EQ(rig.p.error_flag, c.flag);
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PrinterErrors,
                                            PrinterCase{68, "<Esc>", 1}));
 
 TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
-  const std::string dir = testing_support::MakeTempDir("kalmoth-err");
+  const testing_support::ScratchFolder folder("kalmoth-err");
+  const std::string dir = folder.path;
   HandlerRig rig("a", dir);
   testing_support::WriteWholeFile(dir + "/ANSWER.MAC", "\x1b");
   // The macro is named by its full path so that the test needs no change of directory.
@@ -76,7 +79,8 @@ TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
 }
 
 TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever) {
-  HandlerRig rig("a", testing_support::MakeTempDir("kalmoth-err"));
+  const testing_support::ScratchFolder folder("kalmoth-err");
+  HandlerRig rig("a", folder.path);
   // A macro whose every read fails with a device error, as on a failing disk:
   // reading the process's own memory at address 0 gives EIO.
   paint::MacroPlayback& macro = rig.p.macro;
@@ -96,7 +100,8 @@ TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever)
 
 TEST(ErrorHandlerDeathTest, OtherErrorsShowTheNumberWaitForTheKeyboardAndEnd) {
   for (const int code : {5, 61, 70}) {
-    const std::string dir = testing_support::MakeTempDir("kalmoth-err");
+    const testing_support::ScratchFolder folder("kalmoth-err");
+    const std::string dir = folder.path;
     EXPECT_EXIT(
         {
           HandlerRig rig("<snap waiting> <Space>", dir);

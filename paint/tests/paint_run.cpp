@@ -21,7 +21,6 @@ std::string PaintRun::Row(const std::string& snap, int row) const {
 
 PaintRun RunPaint(const std::string& script, const std::vector<std::string>& args, const Files& files) {
   PaintRun run;
-  run.dir = testing_support::MakeTempDir("kalmoth");
   for (const auto& [name, bytes] : files) testing_support::WriteWholeFile(run.dir + "/" + name, bytes);
   run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, script, args);
   return run;

@@ -18,7 +18,8 @@ namespace paint_test {
 inline const std::string kPastTitle = "<Space> ";
 
 struct PaintRun {
-  std::string dir;
+  testing_support::ScratchFolder folder{"kalmoth"};
+  std::string dir = folder.path;
   testing_support::RunResult result;
 
   std::vector<std::string> Text(const std::string& snap) const { return testing_support::SnapshotText(dir, snap); }

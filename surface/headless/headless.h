@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "surface/frontend.h"
+#include "surface/options.h"
 #include "surface/surface.h"
 
 namespace surface {

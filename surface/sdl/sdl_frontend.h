@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "surface/frontend.h"
+#include "surface/options.h"
 #include "surface/surface.h"
 
 namespace surface {

@@ -11,10 +11,34 @@
 
 namespace testing_support {
 
-std::string MakeTempDir(const std::string& tag) {
+ScratchFolder::ScratchFolder(const std::string& tag) {
   std::string pattern = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
+  if (mkdtemp(pattern.data())) path = pattern;
+}
+
+ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept : path(std::move(other.path)) { other.path.clear(); }
+
+ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept {
+  if (this != &other) {
+    ScratchFolder old(std::move(*this));
+    path = std::move(other.path);
+    other.path.clear();
+  }
+  return *this;
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (path.empty()) return;
+  // A test may have left a folder without write permission in it; links are
+  // never followed, so nothing outside the folder is touched.
+  std::error_code ignored;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path, ignored)) {
+    if (e.is_symlink(ignored) || !e.is_directory(ignored)) continue;
+    std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+  }
+  std::filesystem::remove_all(path, ignored);
 }
 
 std::string ReadWholeFile(const std::string& path) {

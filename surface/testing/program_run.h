@@ -8,8 +8,19 @@
 
 namespace testing_support {
 
-// A new empty directory under the system's temporary directory.
-std::string MakeTempDir(const std::string& tag);
+// A new empty directory under the system's temporary directory, removed with
+// everything in it when the folder object goes, so a test run leaves nothing
+// behind. Move-only: one owner removes it once.
+struct ScratchFolder {
+  explicit ScratchFolder(const std::string& tag);
+  ScratchFolder(ScratchFolder&& other) noexcept;
+  ScratchFolder& operator=(ScratchFolder&& other) noexcept;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder();
+
+  std::string path;  // empty when the directory could not be made
+};
 
 struct RunResult {
   int status = -1;     // exit status (-1 when it did not exit normally, 124 when killed after 2 minutes)

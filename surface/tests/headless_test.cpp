@@ -19,12 +19,10 @@ using testing_support::ReadWholeFile;
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing_support::MakeTempDir("headless");
     ASSERT_FALSE(dir_.empty());
     snaps_ = dir_ + "/snaps";
     InitSurface(s_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void Attach(std::string_view script, double start_seconds = 43200) {
     HeadlessConfig config;
@@ -44,7 +42,8 @@ class Headless : public ::testing::Test {
 
   std::string Snap(const std::string& name, const char* ext) { return ReadWholeFile(snaps_ + "/" + name + ext); }
 
-  std::string dir_;
+  testing_support::ScratchFolder folder_{"headless"};
+  const std::string dir_ = folder_.path;
   std::string snaps_;
   Surface s_;
 };

@@ -18,7 +18,6 @@ class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_cwd_ = std::filesystem::current_path();
-    dir_ = testing_support::MakeTempDir("surface-files");
     ASSERT_FALSE(dir_.empty());
     std::filesystem::current_path(dir_);
     InitSurface(s_);
@@ -27,8 +26,6 @@ class ScratchDirTest : public ::testing::Test {
   void TearDown() override {
     PrinterClose(s_);
     std::filesystem::current_path(old_cwd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Every entry of the scratch directory, sorted, hidden ones included.
@@ -41,7 +38,8 @@ class ScratchDirTest : public ::testing::Test {
 
   Surface s_;
   std::vector<int> errors_;
-  std::string dir_;
+  testing_support::ScratchFolder folder_{"surface-files"};
+  const std::string dir_ = folder_.path;
   std::filesystem::path old_cwd_;
 };
 

@@ -1,12 +1,9 @@
-// Command-line options every program takes before its own argument, and the
-// choice of front end that presents the surface.
+// Command-line options every program takes before its own argument.
 #pragma once
 
 #include <string>
 
 namespace surface {
-
-struct Surface;
 
 struct Options {
   std::string frontend;            // "headless", "sdl", or empty (sdl when a display is available)
@@ -25,9 +22,5 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
 
 // Reads "HH:MM:SS" (hours 0-23) as seconds since midnight; false when malformed.
 bool ParseClockTime(const std::string& text, double& seconds);
-
-// Initialises the surface and attaches the chosen front end. On failure
-// (a bad key script, no display) prints one clear line and exits with status 1.
-void StartSurface(Surface& s, const Options& options, const char* title);
 
 }  // namespace surface

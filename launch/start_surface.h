@@ -1,0 +1,15 @@
+// Starting a program's surface with the front end its options ask for. This
+// sits above the surface and its front ends: it is the one place that knows
+// every front end.
+#pragma once
+
+#include "surface/options.h"
+#include "surface/surface.h"
+
+namespace launch {
+
+// Initialises the surface and attaches the chosen front end. On failure
+// (a bad key script, no display) prints one clear line and exits with status 1.
+void StartSurface(surface::Surface& s, const surface::Options& options, const char* title);
+
+}  // namespace launch
