@@ -17,16 +17,12 @@ struct NamedKey {
   KeyString key;
 };
 
-// Alt-letter keys give the letter's scan code on the PC keyboard.
-constexpr std::array<int, 26> kLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 std::vector<NamedKey> BuildKeyTable() {
   std::vector<NamedKey> table = {
-      {"Enter", "\r"},
-      {"Esc", "\x1b"},
-      {"Tab", "\t"},
-      {"BkSp", "\b"},
+      {"Enter", KeyString(1, kEnter)},
+      {"Esc", KeyString(1, kEsc)},
+      {"Tab", KeyString(1, kTab)},
+      {"BkSp", KeyString(1, kBackspace)},
       {"Space", " "},
       {"lt", "<"},
       {"gt", ">"},
@@ -57,10 +53,9 @@ std::vector<NamedKey> BuildKeyTable() {
     table.push_back({"Ctrl-" + name, ExtendedKey(scan::kCtrlF1 + f)});
     table.push_back({"Alt-" + name, ExtendedKey(scan::kAltF1 + f)});
   }
-  for (int c = 0; c < 26; ++c) {
-    const std::string letter(1, static_cast<char>('A' + c));
-    table.push_back({"Alt-" + letter, ExtendedKey(kLetterScanCodes[static_cast<size_t>(c)])});
-    table.push_back({"Ctrl-" + letter, KeyString(1, static_cast<char>(c + 1))});
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    table.push_back({std::string("Alt-") + letter, ExtendedKey(scan::AltLetter(letter))});
+    table.push_back({std::string("Ctrl-") + letter, KeyString(1, static_cast<char>(letter - 'A' + 1))});
   }
   // Alt-1 .. Alt-9 are 120-128 and Alt-0 follows them at 129.
   for (int d = 1; d <= 9; ++d) table.push_back({"Alt-" + std::to_string(d), ExtendedKey(scan::kAlt1 + d - 1)});

@@ -10,14 +10,21 @@ namespace {
 
 using namespace key_cell;
 
-constexpr KeyRow Letter(SDL_Scancode sc, char upper, int scan) {
-  return {sc, kText, kText, Char(upper - '@'), Nul(scan)};
+// The control character Ctrl gives with a key of this character.
+constexpr int Ctrl(char c) { return Char(c & 0x1f); }
+
+// A letter: Ctrl gives its control character, Alt its key's scan code.
+constexpr KeyRow Letter(SDL_Scancode sc, char upper) {
+  return {sc, kText, kText, Ctrl(upper), Nul(scan::AltLetter(upper))};
 }
-constexpr KeyRow Digit(SDL_Scancode sc, int alt_scan, int ctrl = kNone) {
-  return {sc, kText, kText, ctrl, Nul(alt_scan)};
+// The digit row: Alt-1 .. Alt-9 then Alt-0 give consecutive scan codes.
+constexpr KeyRow Digit(SDL_Scancode sc, int digit, int ctrl = kNone) {
+  return {sc, kText, kText, ctrl, Nul(scan::kAlt1 + (digit + 9) % 10)};
 }
 constexpr KeyRow Punct(SDL_Scancode sc, int ctrl = kNone, int alt = kNone) { return {sc, kText, kText, ctrl, alt}; }
-constexpr KeyRow Fkey(SDL_Scancode sc, int n) { return {sc, Nul(59 + n), Nul(84 + n), Nul(94 + n), Nul(104 + n)}; }
+constexpr KeyRow Fkey(SDL_Scancode sc, int n) {
+  return {sc, Nul(scan::kF1 + n), Nul(scan::kShiftF1 + n), Nul(scan::kCtrlF1 + n), Nul(scan::kAltF1 + n)};
+}
 // Grey cursor keys keep their meaning under Shift.
 constexpr KeyRow Grey(SDL_Scancode sc, int scan, int ctrl_scan = kNone) {
   return {sc, Nul(scan), Nul(scan), ctrl_scan == kNone ? kNone : Nul(ctrl_scan), kNone};
@@ -35,49 +42,49 @@ constexpr KeyRow Pad(SDL_Scancode sc, int scan, char digit, int ctrl_scan = kNon
 // Alt). Combinations only later keyboards knew are left out, as the programs'
 // key reads never saw them.
 constexpr std::array kTable = {
-    Letter(SDL_SCANCODE_A, 'A', 30),
-    Letter(SDL_SCANCODE_B, 'B', 48),
-    Letter(SDL_SCANCODE_C, 'C', 46),
-    Letter(SDL_SCANCODE_D, 'D', 32),
-    Letter(SDL_SCANCODE_E, 'E', 18),
-    Letter(SDL_SCANCODE_F, 'F', 33),
-    Letter(SDL_SCANCODE_G, 'G', 34),
-    Letter(SDL_SCANCODE_H, 'H', 35),
-    Letter(SDL_SCANCODE_I, 'I', 23),
-    Letter(SDL_SCANCODE_J, 'J', 36),
-    Letter(SDL_SCANCODE_K, 'K', 37),
-    Letter(SDL_SCANCODE_L, 'L', 38),
-    Letter(SDL_SCANCODE_M, 'M', 50),
-    Letter(SDL_SCANCODE_N, 'N', 49),
-    Letter(SDL_SCANCODE_O, 'O', 24),
-    Letter(SDL_SCANCODE_P, 'P', 25),
-    Letter(SDL_SCANCODE_Q, 'Q', 16),
-    Letter(SDL_SCANCODE_R, 'R', 19),
-    Letter(SDL_SCANCODE_S, 'S', 31),
-    Letter(SDL_SCANCODE_T, 'T', 20),
-    Letter(SDL_SCANCODE_U, 'U', 22),
-    Letter(SDL_SCANCODE_V, 'V', 47),
-    Letter(SDL_SCANCODE_W, 'W', 17),
-    Letter(SDL_SCANCODE_X, 'X', 45),
-    Letter(SDL_SCANCODE_Y, 'Y', 21),
-    Letter(SDL_SCANCODE_Z, 'Z', 44),
+    Letter(SDL_SCANCODE_A, 'A'),
+    Letter(SDL_SCANCODE_B, 'B'),
+    Letter(SDL_SCANCODE_C, 'C'),
+    Letter(SDL_SCANCODE_D, 'D'),
+    Letter(SDL_SCANCODE_E, 'E'),
+    Letter(SDL_SCANCODE_F, 'F'),
+    Letter(SDL_SCANCODE_G, 'G'),
+    Letter(SDL_SCANCODE_H, 'H'),
+    Letter(SDL_SCANCODE_I, 'I'),
+    Letter(SDL_SCANCODE_J, 'J'),
+    Letter(SDL_SCANCODE_K, 'K'),
+    Letter(SDL_SCANCODE_L, 'L'),
+    Letter(SDL_SCANCODE_M, 'M'),
+    Letter(SDL_SCANCODE_N, 'N'),
+    Letter(SDL_SCANCODE_O, 'O'),
+    Letter(SDL_SCANCODE_P, 'P'),
+    Letter(SDL_SCANCODE_Q, 'Q'),
+    Letter(SDL_SCANCODE_R, 'R'),
+    Letter(SDL_SCANCODE_S, 'S'),
+    Letter(SDL_SCANCODE_T, 'T'),
+    Letter(SDL_SCANCODE_U, 'U'),
+    Letter(SDL_SCANCODE_V, 'V'),
+    Letter(SDL_SCANCODE_W, 'W'),
+    Letter(SDL_SCANCODE_X, 'X'),
+    Letter(SDL_SCANCODE_Y, 'Y'),
+    Letter(SDL_SCANCODE_Z, 'Z'),
 
-    Digit(SDL_SCANCODE_1, 120),
-    Digit(SDL_SCANCODE_2, 121, Nul(3)),
-    Digit(SDL_SCANCODE_3, 122),
-    Digit(SDL_SCANCODE_4, 123),
-    Digit(SDL_SCANCODE_5, 124),
-    Digit(SDL_SCANCODE_6, 125, Char(30)),
-    Digit(SDL_SCANCODE_7, 126),
-    Digit(SDL_SCANCODE_8, 127),
-    Digit(SDL_SCANCODE_9, 128),
-    Digit(SDL_SCANCODE_0, 129),
+    Digit(SDL_SCANCODE_1, 1),
+    Digit(SDL_SCANCODE_2, 2, Nul(scan::kCtrl2)),
+    Digit(SDL_SCANCODE_3, 3),
+    Digit(SDL_SCANCODE_4, 4),
+    Digit(SDL_SCANCODE_5, 5),
+    Digit(SDL_SCANCODE_6, 6, Ctrl('^')),
+    Digit(SDL_SCANCODE_7, 7),
+    Digit(SDL_SCANCODE_8, 8),
+    Digit(SDL_SCANCODE_9, 9),
+    Digit(SDL_SCANCODE_0, 0),
 
-    Punct(SDL_SCANCODE_MINUS, Char(31), Nul(130)),
-    Punct(SDL_SCANCODE_EQUALS, kNone, Nul(131)),
-    Punct(SDL_SCANCODE_LEFTBRACKET, Char(27)),
-    Punct(SDL_SCANCODE_RIGHTBRACKET, Char(29)),
-    Punct(SDL_SCANCODE_BACKSLASH, Char(28)),
+    Punct(SDL_SCANCODE_MINUS, Ctrl('_'), Nul(scan::kAltMinus)),
+    Punct(SDL_SCANCODE_EQUALS, kNone, Nul(scan::kAltEquals)),
+    Punct(SDL_SCANCODE_LEFTBRACKET, Ctrl('[')),
+    Punct(SDL_SCANCODE_RIGHTBRACKET, Ctrl(']')),
+    Punct(SDL_SCANCODE_BACKSLASH, Ctrl('\\')),
     Punct(SDL_SCANCODE_SEMICOLON),
     Punct(SDL_SCANCODE_APOSTROPHE),
     Punct(SDL_SCANCODE_GRAVE),
@@ -86,11 +93,11 @@ constexpr std::array kTable = {
     Punct(SDL_SCANCODE_SLASH),
 
     KeyRow{SDL_SCANCODE_SPACE, Char(' '), Char(' '), Char(' '), Char(' ')},
-    KeyRow{SDL_SCANCODE_RETURN, Char(13), Char(13), Char(10), kNone},
-    KeyRow{SDL_SCANCODE_KP_ENTER, Char(13), Char(13), Char(10), kNone},
-    KeyRow{SDL_SCANCODE_ESCAPE, Char(27), Char(27), Char(27), kNone},
-    KeyRow{SDL_SCANCODE_BACKSPACE, Char(8), Char(8), Char(127), kNone},
-    KeyRow{SDL_SCANCODE_TAB, Char(9), Nul(15), kNone, kNone},
+    KeyRow{SDL_SCANCODE_RETURN, Char(kEnter), Char(kEnter), Char(kCtrlEnter), kNone},
+    KeyRow{SDL_SCANCODE_KP_ENTER, Char(kEnter), Char(kEnter), Char(kCtrlEnter), kNone},
+    KeyRow{SDL_SCANCODE_ESCAPE, Char(kEsc), Char(kEsc), Char(kEsc), kNone},
+    KeyRow{SDL_SCANCODE_BACKSPACE, Char(kBackspace), Char(kBackspace), Char(kCtrlBackspace), kNone},
+    KeyRow{SDL_SCANCODE_TAB, Char(kTab), Nul(scan::kShiftTab), kNone, kNone},
 
     Fkey(SDL_SCANCODE_F1, 0),
     Fkey(SDL_SCANCODE_F2, 1),
@@ -103,28 +110,28 @@ constexpr std::array kTable = {
     Fkey(SDL_SCANCODE_F9, 8),
     Fkey(SDL_SCANCODE_F10, 9),
 
-    Grey(SDL_SCANCODE_HOME, 71, 119),
-    Grey(SDL_SCANCODE_UP, 72),
-    Grey(SDL_SCANCODE_PAGEUP, 73, 132),
-    Grey(SDL_SCANCODE_LEFT, 75, 115),
-    Grey(SDL_SCANCODE_RIGHT, 77, 116),
-    Grey(SDL_SCANCODE_END, 79, 117),
-    Grey(SDL_SCANCODE_DOWN, 80),
-    Grey(SDL_SCANCODE_PAGEDOWN, 81, 118),
-    Grey(SDL_SCANCODE_INSERT, 82),
-    Grey(SDL_SCANCODE_DELETE, 83),
+    Grey(SDL_SCANCODE_HOME, scan::kHome, scan::kCtrlHome),
+    Grey(SDL_SCANCODE_UP, scan::kUp),
+    Grey(SDL_SCANCODE_PAGEUP, scan::kPgUp, scan::kCtrlPgUp),
+    Grey(SDL_SCANCODE_LEFT, scan::kLeft, scan::kCtrlLeft),
+    Grey(SDL_SCANCODE_RIGHT, scan::kRight, scan::kCtrlRight),
+    Grey(SDL_SCANCODE_END, scan::kEnd, scan::kCtrlEnd),
+    Grey(SDL_SCANCODE_DOWN, scan::kDown),
+    Grey(SDL_SCANCODE_PAGEDOWN, scan::kPgDn, scan::kCtrlPgDn),
+    Grey(SDL_SCANCODE_INSERT, scan::kIns),
+    Grey(SDL_SCANCODE_DELETE, scan::kDel),
 
-    Pad(SDL_SCANCODE_KP_7, 71, '7', 119),
-    Pad(SDL_SCANCODE_KP_8, 72, '8'),
-    Pad(SDL_SCANCODE_KP_9, 73, '9', 132),
-    Pad(SDL_SCANCODE_KP_4, 75, '4', 115),
+    Pad(SDL_SCANCODE_KP_7, scan::kHome, '7', scan::kCtrlHome),
+    Pad(SDL_SCANCODE_KP_8, scan::kUp, '8'),
+    Pad(SDL_SCANCODE_KP_9, scan::kPgUp, '9', scan::kCtrlPgUp),
+    Pad(SDL_SCANCODE_KP_4, scan::kLeft, '4', scan::kCtrlLeft),
     Pad(SDL_SCANCODE_KP_5, kNone, '5'),
-    Pad(SDL_SCANCODE_KP_6, 77, '6', 116),
-    Pad(SDL_SCANCODE_KP_1, 79, '1', 117),
-    Pad(SDL_SCANCODE_KP_2, 80, '2'),
-    Pad(SDL_SCANCODE_KP_3, 81, '3', 118),
-    Pad(SDL_SCANCODE_KP_0, 82, '0'),
-    KeyRow{SDL_SCANCODE_KP_PERIOD, Nul(83), Char('.'), kNone, kNone, true},
+    Pad(SDL_SCANCODE_KP_6, scan::kRight, '6', scan::kCtrlRight),
+    Pad(SDL_SCANCODE_KP_1, scan::kEnd, '1', scan::kCtrlEnd),
+    Pad(SDL_SCANCODE_KP_2, scan::kDown, '2'),
+    Pad(SDL_SCANCODE_KP_3, scan::kPgDn, '3', scan::kCtrlPgDn),
+    Pad(SDL_SCANCODE_KP_0, scan::kIns, '0'),
+    KeyRow{SDL_SCANCODE_KP_PERIOD, Nul(scan::kDel), Char('.'), kNone, kNone, true},
     KeyRow{SDL_SCANCODE_KP_MINUS, Char('-'), Char('-'), kNone, kNone},
     KeyRow{SDL_SCANCODE_KP_PLUS, Char('+'), Char('+'), kNone, kNone},
     KeyRow{SDL_SCANCODE_KP_MULTIPLY, Char('*'), Char('*'), kNone, kNone},
