@@ -1,7 +1,8 @@
 // The two colour-editing screens of the main menu (M and T).
+#include "editor/colour_screen.h"
+
 #include <string>
 
-#include "editor/editor_commands.h"
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
 

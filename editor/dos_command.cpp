@@ -1,7 +1,8 @@
 // Main-menu O: one command line for the system's command processor.
+#include "editor/dos_command.h"
+
 #include <string>
 
-#include "editor/editor_commands.h"
 #include "editor/help_pages.h"
 #include "editor/name_prompt.h"
 

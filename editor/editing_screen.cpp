@@ -1,9 +1,10 @@
 // The full-screen editing view: the window of rows 1 to R - 1 over the buffer,
 // the status line at row R, and what each exit of the line editor does.
+#include "editor/editing_screen.h"
+
 #include <algorithm>
 #include <string>
 
-#include "editor/editor_commands.h"
 #include "editor/help_pages.h"
 #include "editor/line_editor.h"
 #include "editor/line_operations.h"

@@ -6,26 +6,29 @@
 
 namespace editor {
 
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyEnter = 13;
+// Ctrl+Q and Ctrl+Y belong to the line editor alone; the other control
+// characters are the surface's.
+constexpr int kKeyBackspace = surface::kBackspace;
+constexpr int kKeyTab = surface::kTab;
+constexpr int kKeyEnter = surface::kEnter;
 constexpr int kKeyCtrlQ = 17;
 constexpr int kKeyCtrlY = 25;
-constexpr int kKeyEsc = 27;
+constexpr int kKeyEsc = surface::kEsc;
 
 constexpr int ExtendedCode(int scan) { return 256 * scan; }
 
+// The Alt keys the editor uses, by name; the scan codes are the surface's.
 namespace scan {
-constexpr int kAltU = 22;
-constexpr int kAltP = 25;
-constexpr int kAltA = 30;
-constexpr int kAltD = 32;
-constexpr int kAltH = 35;
-constexpr int kAltC = 46;
-constexpr int kAltV = 47;
-constexpr int kAltN = 49;
-constexpr int kAltM = 50;
-constexpr int kAltAsterisk = 127;  // Alt+8 on the main keyboard
+constexpr int kAltU = surface::scan::AltLetter('U');
+constexpr int kAltP = surface::scan::AltLetter('P');
+constexpr int kAltA = surface::scan::AltLetter('A');
+constexpr int kAltD = surface::scan::AltLetter('D');
+constexpr int kAltH = surface::scan::AltLetter('H');
+constexpr int kAltC = surface::scan::AltLetter('C');
+constexpr int kAltV = surface::scan::AltLetter('V');
+constexpr int kAltN = surface::scan::AltLetter('N');
+constexpr int kAltM = surface::scan::AltLetter('M');
+constexpr int kAltAsterisk = surface::scan::kAlt1 + 7;  // Alt+8 on the main keyboard
 }  // namespace scan
 
 // First byte + 256 x second byte; 0 for an empty key string.

@@ -1,5 +1,7 @@
 // RONDELY: a full-screen editor for plain text files of up to 1600 lines.
-#include "editor/editor_commands.h"
+#include "editor/editor_state.h"
+#include "editor/main_menu.h"
+#include "editor/startup.h"
 #include "launch/start_surface.h"
 #include "surface/options.h"
 #include "surface/surface.h"

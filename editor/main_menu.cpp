@@ -1,12 +1,17 @@
-// The main menu and the small actions it handles itself: the print
-// destination, the load prompt, the colour screens and the printer definition.
+// The main menu and the small actions it handles itself: the load prompt and
+// the colour screens.
+#include "editor/main_menu.h"
+
 #include <string>
 
-#include "editor/editor_commands.h"
+#include "editor/colour_screen.h"
+#include "editor/dos_command.h"
+#include "editor/editing_screen.h"
 #include "editor/help_pages.h"
 #include "editor/key_code.h"
-#include "editor/line_editor.h"
 #include "editor/name_prompt.h"
+#include "editor/print/print_prompts.h"
+#include "editor/quit_prompt.h"
 #include "editor/screen_text.h"
 #include "editor/text_files.h"
 #include "media/number_text.h"
@@ -126,35 +131,6 @@ void MainMenu(surface::Surface& s, EditorState& ed) {
       }
     }
   }
-}
-
-void PrintPrompt(surface::Surface& s, EditorState& ed) {
-  PrintAt(s, 20, 23, "      [P]rinter or [F]ile: _      ", MenuColours(ed.settings));
-  const int key = ReadKeyCode(s);
-  std::string destination;
-  if (key == 'P' || key == 'p') {
-    destination = "LPT1:";
-  } else if (key == 'F' || key == 'f') {
-    std::string name;
-    if (!NamePrompt(s, ed, "File Name: ", 15, ed.print_file_name, name)) return;
-    ed.print_file_name = name;
-    destination = name;
-  }
-  if (destination.empty()) return;
-  // The printing utility takes over here once it exists; the menu then redraws the pages.
-  DrawHelpPages(s, ed.settings);
-}
-
-void DefinePrinter(surface::Surface& s, EditorState& ed) {
-  PrintAt(s, 20, 18, "Enable Line Drawing Characters on Printer? ", MenuColours(ed.settings));
-  PrintAt(s, 20, 61, ed.settings.line_drawing, ReversedMenuColours(ed.settings));
-  std::string field = ed.settings.line_drawing.empty() ? std::string(" ") : ed.settings.line_drawing;
-  const int menu_bg = ed.settings.menu_bg;
-  if (EditField(s, ed, field, 61, ColourPair{menu_bg, menu_bg}) != exit_code::kEsc) {
-    ed.settings.line_drawing = ToUpper(TrimRight(field)) == "Y" ? "Y" : "N";
-  }
-  surface::SetColors(s, 0, 0);
-  surface::ClearScreen(s);
 }
 
 }  // namespace editor

@@ -1,5 +1,6 @@
 // Main-menu Q or Esc: the confirmed end of the program.
-#include "editor/editor_commands.h"
+#include "editor/quit_prompt.h"
+
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
 #include "editor/settings_file.h"

@@ -1,8 +1,10 @@
 // Start-up: the progress strips, the settings, the empty buffer, and either
 // the command-line file or the title screen.
+#include "editor/startup.h"
+
 #include <string>
 
-#include "editor/editor_commands.h"
+#include "editor/error_handler.h"
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
 #include "editor/settings_file.h"

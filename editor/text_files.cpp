@@ -110,14 +110,6 @@ std::string SavedLineText(const std::string& buffer_line, bool compress_tabs) {
   return line;
 }
 
-void InstallErrorHandler(surface::Surface& s, EditorState& ed) {
-  s.on_error = [&s, &ed](int) {
-    surface::MoveCursor(s, 1, 2);
-    surface::WriteText(s, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
-    ed.file_error = ReadKeyCode(s) == kKeyEsc ? 1 : 2;
-  };
-}
-
 void LoadFile(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
   for (int i = 1; i <= ed.line_count + 1 && i <= kBufferLines; ++i)

@@ -1,5 +1,5 @@
 // Moving text between the buffer and DOS text files, with the conversions of
-// tabs, form feeds and escapes, and the editor's file-error handler.
+// tabs, form feeds and escapes.
 #pragma once
 
 #include <string>
@@ -21,9 +21,6 @@ std::vector<std::string> LoadedLinePieces(const std::string& file_line, size_t m
 // One buffer line as written: trailing blanks dropped, marks turned back into
 // control codes and, with tab compression, leading blanks into tabs.
 std::string SavedLineText(const std::string& buffer_line, bool compress_tabs);
-
-// Shows the error message, waits for a key and sets the file-error flag.
-void InstallErrorHandler(surface::Surface& s, EditorState& ed);
 
 // Replaces the buffer's text with the current file.
 void LoadFile(surface::Surface& s, EditorState& ed);

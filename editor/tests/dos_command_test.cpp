@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "editor/editor_commands.h"
+#include "editor/dos_command.h"
+#include "editor/error_handler.h"
 #include "editor/text_files.h"
 #include "surface/surface.h"
 #include "surface/testing/program_run.h"

@@ -1,0 +1,14 @@
+// Start-up of the editor, from the first screen to the main menu.
+#pragma once
+
+#include <string_view>
+
+#include "editor/editor_state.h"
+
+namespace editor {
+
+// Start-up: the progress strips, rondely.cnf, the empty buffer, then the
+// command-line file (`argument`) or the title screen.
+void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument);
+
+}  // namespace editor
