@@ -1,6 +1,7 @@
 // Starting the surface with the front end the options ask for.
 #include "launch/start_surface.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,9 @@ namespace {
 }  // namespace
 
 void StartSurface(surface::Surface& s, const surface::Options& options, const char* title) {
+  // A file-size limit must fail the write that meets it, which the file layer
+  // reports and survives, instead of killing the program in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   surface::InitSurface(s);
   if (!options.printer.empty()) surface::SetPrinterDestination(s, options.printer);
   std::string error;

@@ -300,9 +300,11 @@ TEST_F(EditorRun, MissingAndUnreadableFilesLeaveNothingBehind) {
 }
 
 TEST_F(EditorRun, AFailingSaveKeepsTheOldFileAndAsksOnce) {
-  // A file-size limit makes the save run out of room part-way.
+  // A file-size limit makes the save run out of room part-way; the signal
+  // it raises is left at its default, which would end a program that did not
+  // ignore it.
   const std::string wrapper = dir + "/limited.sh";
-  Put("limited.sh", std::string("#!/bin/sh\nulimit -f 64\ntrap '' XFSZ\nexec '") + RONDELY_EXE + "' \"$@\"\n");
+  Put("limited.sh", std::string("#!/bin/sh\nulimit -f 64\nexec '") + RONDELY_EXE + "' \"$@\"\n");
   chmod(wrapper.c_str(), 0755);
   std::vector<std::string> lines = Numbered(1000, std::string(70, '-'));
   const std::string old_text = DosText(lines);
