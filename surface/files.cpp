@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "surface/surface.h"
 
@@ -18,7 +19,8 @@ namespace surface {
 
 namespace {
 
-constexpr int kEndOfText = 26;  // ^Z: DOS text files may end with it
+constexpr int kEndOfText = 26;       // ^Z: DOS text files may end with it
+constexpr uint8_t kZeros[256] = {};  // padding for short records, written without a copy
 
 // ---------------------------------------------------------------- errors
 
@@ -133,6 +135,8 @@ void ResetClosed(DosFile& f) {
   f.failed = false;
   f.read_only = false;
   f.pushback = -1;
+  f.record_offset = -1;
+  f.record_writing = false;
 }
 
 // A write failed: report once; the file keeps nothing more.
@@ -447,8 +451,12 @@ bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int 
   return OpenInPlace(s, f, path, mode);
 }
 
-void CloseFile(Surface& s, DosFile& f) {
-  if (!f.stream) return;  // closing what is not open is harmless, as CLOSE always was
+namespace {
+
+// CloseFile, telling whether everything written reached its place.
+bool CloseAndCommit(Surface& s, DosFile& f) {
+  if (!f.stream) return true;  // closing what is not open is harmless, as CLOSE always was
+  bool ok = true;
   int error = 0;
   if (!f.failed && !f.read_only) {
     if (std::fflush(f.stream) != 0) error = errno;
@@ -458,12 +466,14 @@ void CloseFile(Surface& s, DosFile& f) {
   if (std::fclose(f.stream) != 0 && !error && !f.failed) error = errno;
   f.stream = nullptr;
   if (error) MarkFailed(s, f, error);
+  if (f.failed) ok = false;
   if (!f.temp_path.empty()) {
     if (f.failed) {
       unlink(f.temp_path.c_str());
     } else if (rename(f.temp_path.c_str(), f.path.c_str()) != 0) {
       const int e = errno;
       unlink(f.temp_path.c_str());
+      ok = false;
       ReportErrno(s, e);
     } else {
       const int dir = open(DirectoryOf(f.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -474,7 +484,12 @@ void CloseFile(Surface& s, DosFile& f) {
     }
   }
   ResetClosed(f);
+  return ok;
 }
+
+}  // namespace
+
+void CloseFile(Surface& s, DosFile& f) { CloseAndCommit(s, f); }
 
 void DiscardFile(DosFile& f) {
   if (!f.stream) return;
@@ -483,51 +498,138 @@ void DiscardFile(DosFile& f) {
   ResetClosed(f);
 }
 
+DosFile::DosFile(DosFile&& other) noexcept { *this = std::move(other); }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this == &other) return *this;
+  DiscardFile(*this);
+  stream = std::exchange(other.stream, nullptr);
+  mode = other.mode;
+  record_length = other.record_length;
+  path = std::exchange(other.path, {});
+  temp_path = std::exchange(other.temp_path, {});
+  failed = other.failed;
+  read_only = other.read_only;
+  pushback = other.pushback;
+  record_offset = other.record_offset;
+  record_writing = other.record_writing;
+  ResetClosed(other);
+  return *this;
+}
+
+// Never renames: only CloseFile commits a replacement.
+DosFile::~DosFile() { DiscardFile(*this); }
+
 // ---------------------------------------------------------------- records
 
-void GetRecord(Surface& s, DosFile& f, int64_t record, std::span<uint8_t> out) {
-  if (!Usable(s, f, RecordMode(f.mode))) return;
-  if (record < 1 || record - 1 > INT64_MAX / f.record_length) {
-    ReportError(s, err::kBadRecordNumber);
-    return;
+namespace {
+
+size_t RecordBytes(const DosFile& f) { return static_cast<size_t>(std::max(f.record_length, 1)); }
+
+// Checks a run of `bytes` from record `first` and gives its byte offset;
+// reports and gives -1 when the run cannot be used.
+int64_t RecordRunOffset(Surface& s, DosFile& f, int64_t first, size_t bytes, bool writing) {
+  if (!Usable(s, f, RecordMode(f.mode))) return -1;
+  if (writing && f.failed) return -1;
+  if (writing && f.read_only) {
+    ReportError(s, err::kPermissionDenied);
+    return -1;
   }
+  if (f.record_length < 1) {  // only a DosFile filled in by hand can have one
+    ReportError(s, err::kIllegalFunctionCall);
+    return -1;
+  }
+  if (first < 1 || first - 1 > INT64_MAX / f.record_length) {
+    ReportError(s, err::kBadRecordNumber);
+    return -1;
+  }
+  const int64_t offset = (first - 1) * f.record_length;
+  if (bytes > static_cast<uint64_t>(INT64_MAX - offset)) {
+    ReportError(s, err::kBadRecordNumber);
+    return -1;
+  }
+  return offset;
+}
+
+// Moves the stream to `offset` unless the last access in the same direction
+// ended there. A direction change always seeks, as C streams require.
+bool SeekRecords(DosFile& f, int64_t offset, bool writing) {
+  if (f.record_offset == offset && f.record_writing == writing) return true;
+  f.record_offset = -1;
+  if (fseeko(f.stream, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  f.record_offset = offset;
+  f.record_writing = writing;
+  return true;
+}
+
+void ReadRecordsAt(Surface& s, DosFile& f, int64_t offset, std::span<uint8_t> out) {
   std::fill(out.begin(), out.end(), 0);
-  if (fseeko(f.stream, static_cast<off_t>((record - 1) * f.record_length), SEEK_SET) != 0) {
+  if (!SeekRecords(f, offset, false)) {
     ReportErrno(s, errno);
     return;
   }
-  const size_t want = std::min(out.size(), static_cast<size_t>(f.record_length));
-  // Past the end the record simply reads as zero bytes.
-  std::fread(out.data(), 1, want, f.stream);
+  errno = 0;
+  // Past the end the records simply read as zero bytes.
+  const size_t got = std::fread(out.data(), 1, out.size(), f.stream);
+  if (got == out.size()) {
+    f.record_offset += static_cast<int64_t>(got);
+    return;
+  }
+  f.record_offset = -1;  // at the end: seek again so that a grown file is read
   if (std::ferror(f.stream)) {
     std::clearerr(f.stream);
     ReportErrno(s, errno ? errno : EIO);
   }
 }
 
-void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data) {
-  if (!Usable(s, f, RecordMode(f.mode))) return;
-  if (f.failed) return;
-  if (f.read_only) {
-    ReportError(s, err::kPermissionDenied);
-    return;
-  }
-  if (record < 1 || record - 1 > INT64_MAX / f.record_length) {
-    ReportError(s, err::kBadRecordNumber);
-    return;
-  }
-  if (data.size() > static_cast<size_t>(f.record_length)) {
-    ReportError(s, err::kIllegalFunctionCall);  // would overwrite the next record
-    return;
-  }
-  if (fseeko(f.stream, static_cast<off_t>((record - 1) * f.record_length), SEEK_SET) != 0) {
+// Writes `data` and then zeros up to `size` bytes.
+void WriteRecordsAt(Surface& s, DosFile& f, int64_t offset, std::span<const uint8_t> data, size_t size) {
+  if (!SeekRecords(f, offset, true)) {
     MarkFailed(s, f, errno);
     return;
   }
+  f.record_offset = -1;
+  if (!WriteBytes(s, f, data.data(), data.size())) return;
+  for (size_t left = size - data.size(); left > 0;) {
+    const size_t n = std::min(left, sizeof kZeros);
+    if (!WriteBytes(s, f, kZeros, n)) return;
+    left -= n;
+  }
+  f.record_offset = offset + static_cast<int64_t>(size);
+}
+
+}  // namespace
+
+void GetRecord(Surface& s, DosFile& f, int64_t record, std::span<uint8_t> out) {
+  const size_t want = std::min(out.size(), RecordBytes(f));
+  const int64_t offset = RecordRunOffset(s, f, record, want, false);
+  if (offset < 0) return;
+  std::fill(out.begin() + static_cast<ptrdiff_t>(want), out.end(), 0);
+  ReadRecordsAt(s, f, offset, out.first(want));
+}
+
+void GetRecords(Surface& s, DosFile& f, int64_t first, std::span<uint8_t> out) {
+  const int64_t offset = RecordRunOffset(s, f, first, out.size(), false);
+  if (offset >= 0) ReadRecordsAt(s, f, offset, out);
+}
+
+void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data) {
+  const size_t length = RecordBytes(f);
+  const int64_t offset = RecordRunOffset(s, f, record, length, true);
+  if (offset < 0) return;
+  if (data.size() > length) {
+    ReportError(s, err::kIllegalFunctionCall);  // would overwrite the next record
+    return;
+  }
   // A short record is padded with zeros to its full length.
-  std::vector<uint8_t> padded(data.begin(), data.end());
-  padded.resize(static_cast<size_t>(f.record_length), 0);
-  WriteBytes(s, f, padded.data(), padded.size());
+  WriteRecordsAt(s, f, offset, data, length);
+}
+
+void PutRecords(Surface& s, DosFile& f, int64_t first, std::span<const uint8_t> data) {
+  const size_t length = RecordBytes(f);
+  const size_t size = (data.size() + length - 1) / length * length;
+  const int64_t offset = RecordRunOffset(s, f, first, size, true);
+  if (offset >= 0 && size > 0) WriteRecordsAt(s, f, offset, data, size);
 }
 
 int64_t FileLength(Surface& s, DosFile& f) {
@@ -555,6 +657,52 @@ void DeleteFile(Surface& s, std::string_view name) {
     return;
   }
   if (unlink(path.c_str()) != 0) ReportErrno(s, errno);
+}
+
+// ---------------------------------------------------------------- whole files
+
+bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out) {
+  DosFile f;
+  if (!OpenFile(s, f, name, FileMode::Input)) return false;
+  struct stat st {};
+  const bool regular = fstat(fileno(f.stream), &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes) {
+    ReportError(s, err::kOutOfMemory);
+    return false;
+  }
+  // A regular file is read in one go (one byte more shows that it ended);
+  // devices and pipes in growing pieces up to the limit.
+  constexpr size_t kPiece = size_t{64} << 10;
+  std::vector<uint8_t> bytes;
+  size_t want = regular ? static_cast<size_t>(st.st_size) + 1 : kPiece;
+  for (;;) {
+    const size_t at = bytes.size();
+    want = std::min(want, kMaxWholeFileBytes + 1 - at);
+    bytes.resize(at + want);
+    errno = 0;
+    const size_t got = std::fread(bytes.data() + at, 1, want, f.stream);
+    bytes.resize(at + got);
+    if (std::ferror(f.stream)) {
+      ReportErrno(s, errno ? errno : EIO);
+      return false;
+    }
+    if (bytes.size() > kMaxWholeFileBytes) {
+      ReportError(s, err::kOutOfMemory);
+      return false;
+    }
+    if (got < want) break;
+    want = std::max(kPiece, bytes.size());
+  }
+  CloseFile(s, f);
+  out.swap(bytes);
+  return true;
+}
+
+bool WriteFileBytes(Surface& s, std::string_view name, std::span<const uint8_t> bytes) {
+  DosFile f;
+  if (!OpenFile(s, f, name, FileMode::Output)) return false;
+  WriteBytes(s, f, bytes.data(), bytes.size());
+  return CloseAndCommit(s, f);
 }
 
 // ---------------------------------------------------------------- sequential text

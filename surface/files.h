@@ -1,6 +1,7 @@
 // DOS-style files: names resolved against the current directory and found
-// case-insensitively in every component; random-access records; sequential
-// text read line by line or item by item (quoted lists) and written with CR LF.
+// case-insensitively in every component; random-access records, one at a time
+// or in runs; whole files read or written at once; sequential text read line
+// by line or item by item (quoted lists) and written with CR LF.
 // A failing operation reports its error number through ReportError and then
 // has no effect. Nothing throws.
 #pragma once
@@ -25,6 +26,9 @@ enum class FileMode {
 };
 
 // An open file, owned by the caller. A closed DosFile gives error 52 when used.
+// It owns its stream: one dropped without CloseFile is discarded (an unsaved
+// replacement never takes the old file's place; anything else is closed), so
+// an early return cannot leak it. Moving hands the open file over.
 struct DosFile {
   std::FILE* stream = nullptr;
   FileMode mode = FileMode::Input;
@@ -34,6 +38,18 @@ struct DosFile {
   bool failed = false;     // a write failed: CloseFile keeps the old file
   bool read_only = false;  // Random on a file we may not write: records read, writes give 70
   int pushback = -1;       // one byte read ahead by item reading
+  // Where the last record access left the stream (-1: not known), and whether it
+  // wrote: the next record in the same direction needs no seek, which would
+  // also flush the stream's buffer.
+  int64_t record_offset = -1;
+  bool record_writing = false;
+
+  DosFile() = default;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
 };
 
 // The path on disk a DOS-style name resolves to: the existing entry matching
@@ -52,9 +68,22 @@ void DiscardFile(DosFile& f);
 // A short record is written padded with zeros; a longer one is error 5.
 void GetRecord(Surface& s, DosFile& f, int64_t record, std::span<uint8_t> out);
 void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data);
+// Runs of consecutive records from `first`, back to back in one buffer, with
+// one seek at most. A short last record is written padded with zeros; records
+// past the end read as zero bytes.
+void PutRecords(Surface& s, DosFile& f, int64_t first, std::span<const uint8_t> data);
+void GetRecords(Surface& s, DosFile& f, int64_t first, std::span<uint8_t> out);
 // Length of the file in bytes.
 int64_t FileLength(Surface& s, DosFile& f);
 void DeleteFile(Surface& s, std::string_view name);
+
+// A whole file at once. Reading leaves `out` as it was when it fails (a file
+// that never ends, such as a device, stops at kMaxWholeFileBytes with error 7).
+// Writing replaces the file as a save does: on failure the old file stays.
+// Both return false after reporting.
+constexpr size_t kMaxWholeFileBytes = size_t{64} << 20;
+bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out);
+bool WriteFileBytes(Surface& s, std::string_view name, std::span<const uint8_t> bytes);
 
 bool AtEndOfFile(Surface& s, DosFile& f);
 // One line without its CR LF (or LF); error 62 past the end.

@@ -363,6 +363,234 @@ TEST_F(FilesTest, QuotedListsWrittenReadBack) {
   EXPECT_TRUE(errors_.empty());
 }
 
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A file dropped without CloseFile, by an early return or by being moved over,
+// leaves no open stream and never commits a save; writes made in place stay.
+TEST_F(FilesTest, FilesDroppedUnclosedAreClosedAndTheirSavesDiscarded) {
+  WriteWholeFile("Keep.EGA", "old");
+  WriteWholeFile("Log.TXT", "");
+  const std::vector<std::string> before = Entries();
+  const int descriptors = OpenDescriptors();
+  const std::vector<uint8_t> record = Bytes("12345678");
+
+  for (const FileMode mode : {FileMode::Output, FileMode::RandomNew}) {
+    for (const char* name : {"KEEP.EGA", "NEW.EGA"}) {
+      SCOPED_TRACE(name);
+      auto save_then_give_up = [&]() -> bool {
+        DosFile f;
+        if (!OpenFile(s_, f, name, mode, 8)) return false;
+        if (mode == FileMode::Output) {
+          WriteFileText(s_, f, "new contents");
+        } else {
+          PutRecord(s_, f, 1, record);
+        }
+        EXPECT_EQ(Entries().size(), before.size() + 1);  // the temporary exists while saving
+        return false;
+      };
+      save_then_give_up();
+      EXPECT_EQ(Entries(), before);
+      EXPECT_EQ(ReadWholeFile("Keep.EGA"), "old");
+      EXPECT_EQ(OpenDescriptors(), descriptors);
+    }
+  }
+
+  // Dropping a file opened in place closes it, which also writes out what it buffered.
+  {
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "log.txt", FileMode::Append));
+    WriteFileText(s_, f, "appended");
+  }
+  {
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "log.txt", FileMode::Random));
+    PutRecord(s_, f, 1, Bytes("A"));
+  }
+  {
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "log.txt", FileMode::Input));
+    EXPECT_EQ(ReadFileLine(s_, f), "Appended");
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+
+  // A moved save is committed by its new owner; the old one is left closed.
+  DosFile owner;
+  {
+    DosFile f;
+    ASSERT_TRUE(OpenFile(s_, f, "KEEP.EGA", FileMode::RandomNew, 8));
+    PutRecord(s_, f, 1, record);
+    DosFile middle(std::move(f));
+    EXPECT_EQ(f.stream, nullptr);
+    owner = std::move(middle);
+  }
+  // Moving onto an open save discards that save.
+  DosFile other;
+  ASSERT_TRUE(OpenFile(s_, other, "NEW.EGA", FileMode::Output));
+  WriteFileText(s_, other, "never saved");
+  other = std::move(owner);
+  CloseFile(s_, other);
+  EXPECT_EQ(ReadWholeFile("Keep.EGA"), "12345678");
+  EXPECT_EQ(Entries(), before);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Record runs and single records mixed, in and out of order and in both
+// directions, must land where a seek to each one would put them.
+TEST_F(FilesTest, RecordRunsAndNextRecordsMatchSeekingToEachRecord) {
+  WriteWholeFile("Rec.DAT", "AAAABBBBCCCCDDDD");
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "REC.DAT", FileMode::Random, 4));
+  std::vector<uint8_t> got(4);
+  GetRecord(s_, f, 1, got);
+  EXPECT_EQ(got, Bytes("AAAA"));
+  PutRecord(s_, f, 2, Bytes("xy"));  // the next record, but written after a read
+  GetRecord(s_, f, 3, got);          // and read after a write
+  EXPECT_EQ(got, Bytes("CCCC"));
+  GetRecord(s_, f, 4, got);
+  EXPECT_EQ(got, Bytes("DDDD"));
+  GetRecord(s_, f, 5, got);  // past the end
+  EXPECT_EQ(got, Bytes(std::string_view("\0\0\0\0", 4)));
+  PutRecords(s_, f, 5, Bytes("EEEEFF"));  // a short last record is padded
+  PutRecord(s_, f, 7, Bytes("GGGG"));
+  EXPECT_EQ(FileLength(s_, f), 28);
+  PutRecord(s_, f, 8, Bytes("HHHH"));
+  PutRecords(s_, f, 1, Bytes("aaaa"));
+  std::vector<uint8_t> run(20, 0xEE);
+  GetRecords(s_, f, 6, run);  // runs past the end read as zeros
+  EXPECT_EQ(run, Bytes(std::string_view("FF\0\0GGGGHHHH\0\0\0\0\0\0\0\0", 20)));
+  GetRecord(s_, f, 2, got);
+  EXPECT_EQ(got, Bytes(std::string_view("xy\0\0", 4)));
+  GetRecord(s_, f, 9, got);
+  // A record read as missing is read again once another file has written it.
+  DosFile writer;
+  ASSERT_TRUE(OpenFile(s_, writer, "REC.DAT", FileMode::Random, 4));
+  PutRecord(s_, writer, 9, Bytes("IIII"));
+  CloseFile(s_, writer);
+  GetRecord(s_, f, 9, got);
+  EXPECT_EQ(got, Bytes("IIII"));
+  CloseFile(s_, f);
+  EXPECT_EQ(ReadWholeFile("Rec.DAT"), std::string("aaaaxy\0\0CCCCDDDDEEEEFF\0\0GGGGHHHHIIII", 36));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Whole files keep every byte (no text handling stops at ^Z) and find and keep
+// names as other files do.
+TEST_F(FilesTest, WholeFilesWrittenReplaceTheOldOneAndReadBack) {
+  WriteWholeFile("Pic.EGA", "old");
+  std::vector<uint8_t> bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  bytes[3] = 26;
+  ASSERT_TRUE(WriteFileBytes(s_, "pic.ega", bytes));
+  ASSERT_TRUE(WriteFileBytes(s_, "Empty.Dat", {}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Empty.Dat", "Pic.EGA"}));
+
+  std::vector<uint8_t> got{9};
+  ASSERT_TRUE(ReadFileBytes(s_, "PIC.EGA", got));
+  EXPECT_EQ(got, bytes);
+  ASSERT_TRUE(ReadFileBytes(s_, "EMPTY.DAT", got));
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Root may write anywhere, so the unwritable folder is tried with an ordinary user's rights.
+struct OrdinaryUser {
+  bool switched = geteuid() == 0 && seteuid(65534) == 0;
+  ~OrdinaryUser() {
+    if (switched) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+  }
+};
+
+TEST_F(FilesTest, WholeFileFailuresReportTheirNumberAndLeaveEverythingAsItWas) {
+  WriteWholeFile("PLAIN.TXT", "text\r\n");
+  fs::create_directory("ADIR");
+  fs::create_directory("Locked");
+  WriteWholeFile("Locked/Keep.TXT", "kept\r\n");
+  ASSERT_EQ(symlink("/dev/zero", "ZERO"), 0);
+  ASSERT_EQ(symlink("/dev/full", "FULL"), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod("Locked", 0555), 0);
+  const std::vector<uint8_t> bytes(8192, 'b');
+  struct Case {
+    const char* what;
+    std::function<bool(Surface&, std::vector<uint8_t>&)> run;
+    int code;
+  };
+  const Case cases[] = {
+      {"read of a missing file", [](Surface& s, auto& out) { return ReadFileBytes(s, "MISSING.DAT", out); },
+       err::kFileNotFound},
+      {"read of a directory", [](Surface& s, auto& out) { return ReadFileBytes(s, "adir", out); },
+       err::kPathFileAccessError},
+      {"read of an empty name", [](Surface& s, auto& out) { return ReadFileBytes(s, "", out); }, err::kBadFileName},
+      {"read through a file", [](Surface& s, auto& out) { return ReadFileBytes(s, "plain.txt/x", out); },
+       err::kPathNotFound},
+      {"read of a device that never ends", [](Surface& s, auto& out) { return ReadFileBytes(s, "zero", out); },
+       err::kOutOfMemory},
+      {"write over a directory", [&](Surface& s, auto&) { return WriteFileBytes(s, "ADIR", bytes); },
+       err::kPathFileAccessError},
+      {"write to a name with NUL",
+       [&](Surface& s, auto&) { return WriteFileBytes(s, std::string_view("A\0B", 3), bytes); }, err::kBadFileName},
+      {"write into a folder we may not write",
+       [&](Surface& s, auto&) {
+         const OrdinaryUser user;
+         return WriteFileBytes(s, "LOCKED/KEEP.TXT", bytes);
+       },
+       err::kPermissionDenied},
+      {"write to a full device", [&](Surface& s, auto&) { return WriteFileBytes(s, "full", bytes); }, err::kDiskFull},
+      // Permissions do not stop root, so this write fails by a file size limit.
+      {"write that fails half way",
+       [&](Surface& s, auto&) {
+         rlimit old_limit{};
+         getrlimit(RLIMIT_FSIZE, &old_limit);
+         auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+         rlimit small = old_limit;
+         small.rlim_cur = 4096;
+         setrlimit(RLIMIT_FSIZE, &small);
+         const bool ok = WriteFileBytes(s, "plain.txt", bytes);
+         setrlimit(RLIMIT_FSIZE, &old_limit);
+         signal(SIGXFSZ, old_handler);
+         return ok;
+       },
+       err::kDeviceIoError},
+      {"record run on a closed file",
+       [&](Surface& s, auto&) {
+         DosFile f;
+         PutRecords(s, f, 1, bytes);
+         return false;
+       },
+       err::kBadFileNumber},
+      {"record run from record 0",
+       [](Surface& s, auto& out) {
+         DosFile f;
+         EXPECT_TRUE(OpenFile(s, f, "PLAIN.TXT", FileMode::Random, 2));
+         GetRecords(s, f, 0, out);
+         return false;
+       },
+       err::kBadRecordNumber},
+  };
+  const std::vector<std::string> before = Entries();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors_.clear();
+    std::vector<uint8_t> out{9, 9};
+    EXPECT_FALSE(c.run(s_, out));
+    EXPECT_EQ(errors_, std::vector<int>{c.code});
+    EXPECT_EQ(out, (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(ReadWholeFile("PLAIN.TXT"), "text\r\n");
+    EXPECT_EQ(ReadWholeFile("Locked/Keep.TXT"), "kept\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("Locked"), fs::directory_iterator()), 1);
+  }
+}
+
 TEST_F(FilesTest, DirectoryListingsMatchPatternsAndSortIgnoringCase) {
   for (const char* name : {"b.ega", "A.EGA", "c.EGA", "notes.txt", "NOEXT", "zed", "Zed"}) WriteWholeFile(name, "x");
   fs::create_directory("D.EGA");
