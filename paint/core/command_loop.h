@@ -1,15 +1,14 @@
-// The quick-command loop and the quit sequence.
+// The quick-command loop: pen keys, the menu system, then the table's commands.
 #pragma once
 
+#include <span>
+
+#include "paint/core/command_table.h"
 #include "paint/core/paint_state.h"
 
 namespace paint {
 
-// Runs until the quit sequence ends the program.
-[[noreturn]] void CommandLoop(surface::Surface& s, PaintState& p);
-
-// Asks whether to save and whether to quit; on yes writes the pattern file
-// and ends the program, otherwise leaves the pen in Move mode.
-void QuitSequence(surface::Surface& s, PaintState& p);
+// Runs the commands of the table until one of them ends the program.
+[[noreturn]] void CommandLoop(surface::Surface& s, PaintState& p, std::span<const QuickCommand> commands);
 
 }  // namespace paint

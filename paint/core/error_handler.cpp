@@ -24,7 +24,7 @@ bool IsPrinterError(int code) {
 
 void HandleError(surface::Surface& s, PaintState& p, int code) {
   if (IsFileOrIndexError(code)) {
-    p.error_flag = 5;
+    p.error_flag = ErrorFlag::File;
     return;
   }
   if (IsPrinterError(code)) {
@@ -38,7 +38,7 @@ void HandleError(surface::Surface& s, PaintState& p, int code) {
     PrintAt(s, 1, 1, Padded("Printer is off line. Strike any key to continue program.", 78));
     const surface::KeyString key = KeyReader(s, p.macro);
     p.answering_printer_error = false;
-    p.error_flag = key == surface::KeyString(1, kEsc) ? 1 : 2;
+    p.error_flag = key == surface::KeyString(1, surface::kEsc) ? ErrorFlag::PrinterEsc : ErrorFlag::PrinterOther;
     ClearStatusLine(s);
     return;
   }

@@ -6,9 +6,9 @@
 
 namespace paint {
 
-// Handles one error number: file and index errors set ErrorFlag 5; printer
-// errors ask the user and set 1 (Esc) or 2; anything else is shown and ends
-// the program with status 1, without writing the pattern file.
+// Handles one error number: file and index errors set ErrorFlag::File; printer
+// errors ask the user and set PrinterEsc or PrinterOther; anything else is shown
+// and ends the program with status 1, without writing the pattern file.
 void HandleError(surface::Surface& s, PaintState& p, int code);
 
 // Makes HandleError receive the surface's errors from now on.

@@ -1,3 +1,5 @@
+#include "paint/core/field_input.h"
+
 #include <algorithm>
 
 #include "paint/core/key_reader.h"
@@ -27,8 +29,8 @@ void FieldInput(surface::Surface& s, PaintState& p, int first, int last, std::st
     // A pause cleared the status line and a block cursor on it: XOR would bring it back.
     const bool cursor_wiped = row == 1 && p.macro.pauses != pauses;
     if (block_cursor && !cursor_wiped) ToggleBlockCursor(s, p, row, col);
-    if (key.size() == 1 && (key[0] == kEsc || key[0] == kEnter)) break;
-    if (key.size() == 1 && key[0] == kBackspace) {
+    if (key.size() == 1 && (key[0] == surface::kEsc || key[0] == surface::kEnter)) break;
+    if (key.size() == 1 && key[0] == surface::kBackspace) {
       col = std::max(first, col - 1);
       PrintAt(s, row, col, " ");
     } else if (key == ExtendedKey(scan::kLeft)) {

@@ -5,7 +5,7 @@
 #include "paint/core/key_reader.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
-#include "paint/core/startup.h"
+#include "paint/core/swap_pages.h"
 #include "surface/cp437.h"
 
 namespace paint {

@@ -43,7 +43,7 @@ surface::KeyString MacroPause(surface::Surface& s, MacroPlayback& macro) {
   surface::KeyString key = surface::WaitKeys(s);
   ClearStatusLine(s);
   ++macro.pauses;
-  if (key == surface::KeyString(1, kEsc)) {
+  if (key == surface::KeyString(1, surface::kEsc)) {
     StopMacro(s, macro);
     key = "M";
   }

@@ -1,8 +1,10 @@
 #include "paint/core/menus.h"
 
 #include <array>
+#include <optional>
 
 #include "paint/core/key_reader.h"
+#include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
 
 namespace paint {
@@ -32,11 +34,11 @@ std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::s
       choice = key;
       break;
     }
-    if (key.size() == 1 && key[0] == kEsc) {
+    if (key.size() == 1 && key[0] == surface::kEsc) {
       choice = letters.back();
       break;
     }
-    if (key.size() == 1 && key[0] == kEnter) {
+    if (key.size() == 1 && key[0] == surface::kEnter) {
       choice = letters[static_cast<size_t>(position / kField)];
       break;
     }
@@ -61,9 +63,8 @@ namespace {
 // or, for the pen modes, the mode it sets at once.
 struct MenuItem {
   char letter;
-  char command;
-  int pen_mode = -1;
-  const char* mode_text = nullptr;
+  char command = 0;
+  std::optional<PenMode> pen_mode = std::nullopt;
 };
 
 struct Submenu {
@@ -72,14 +73,10 @@ struct Submenu {
   std::array<MenuItem, 6> items;
 };
 
-constexpr Submenu kPenMenu = {"   Move       Draw       Erase      Color    Pen width  Blank pen    eXit    ",
-                              "MDECPBX",
-                              {{{'M', 0, kPenMove, "Move "},
-                                {'D', 0, kPenDraw, "Draw "},
-                                {'E', 0, kPenErase, "Erase"},
-                                {'C', 'K'},
-                                {'P', 'R'},
-                                {'B', 'V'}}}};
+constexpr Submenu kPenMenu = {
+    "   Move       Draw       Erase      Color    Pen width  Blank pen    eXit    ",
+    "MDECPBX",
+    {{{'M', 0, PenMode::Move}, {'D', 0, PenMode::Draw}, {'E', 0, PenMode::Erase}, {'C', 'K'}, {'P', 'R'}, {'B', 'V'}}}};
 constexpr Submenu kShapesMenu = {"  Circle    Rectangle   Ellipse      Arc       Line     Type text    eXit    ",
                                  "CREALTX",
                                  {{{'C', 'C'}, {'R', 'B'}, {'E', 'O'}, {'A', 'U'}, {'L', '\\'}, {'T', 'T'}}}};
@@ -94,35 +91,39 @@ std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels
   return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
 }
 
-// Runs a submenu. eXit and the empty choice of an ended macro match no item.
-void RunSubmenu(surface::Surface& s, PaintState& p, const Submenu& menu) {
+// Runs a submenu and returns the command key chosen, empty for none. eXit and
+// the empty choice of an ended macro match no item.
+surface::KeyString RunSubmenu(surface::Surface& s, PaintState& p, const Submenu& menu) {
   const std::string choice = OpenMenu(s, p, menu.labels, menu.letters);
+  surface::KeyString key;
   for (const MenuItem& item : menu.items) {
     if (choice.size() != 1 || choice[0] != item.letter) continue;
-    if (item.pen_mode >= 0) {
-      p.pen.mode = item.pen_mode;
-      p.mode_text = item.mode_text;
+    if (item.pen_mode) {
+      SetPenMode(p, *item.pen_mode);
     } else {
-      p.key = surface::KeyString(1, item.command);
+      key = surface::KeyString(1, item.command);
     }
   }
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
+  return key;
 }
 
 }  // namespace
 
-void MainMenu(surface::Surface& s, PaintState& p) {
+surface::KeyString MainMenu(surface::Surface& s, PaintState& p) {
   const std::string choice =
       OpenMenu(s, p, "    Pen      Shapes   Disk/print    Edit       Graph      Quit       eXit    ", "PSDEGQX");
-  if (choice == "P") RunSubmenu(s, p, kPenMenu);
-  if (choice == "S") RunSubmenu(s, p, kShapesMenu);
-  if (choice == "D") RunSubmenu(s, p, kDiskMenu);
-  if (choice == "E") RunSubmenu(s, p, kEditMenu);
-  if (choice == "G") p.key = "G";
-  if (choice == "Q") p.key = "X";
+  surface::KeyString key;
+  if (choice == "P") key = RunSubmenu(s, p, kPenMenu);
+  if (choice == "S") key = RunSubmenu(s, p, kShapesMenu);
+  if (choice == "D") key = RunSubmenu(s, p, kDiskMenu);
+  if (choice == "E") key = RunSubmenu(s, p, kEditMenu);
+  if (choice == "G") key = "G";
+  if (choice == "Q") key = "X";
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
+  return key;
 }
 
 }  // namespace paint

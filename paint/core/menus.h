@@ -14,8 +14,8 @@ namespace paint {
 std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::string_view labels,
                     std::string_view letters, int restore_colour, MacroPlayback& macro);
 
-// The menu system opened by Esc or "/": leaves in p.key either a command key
-// for the command loop or the key it was opened with.
-void MainMenu(surface::Surface& s, PaintState& p);
+// The menu system opened by Esc or "/": the command key chosen for the command
+// loop, or empty when the choice was eXit, a pen mode or a macro that ended.
+surface::KeyString MainMenu(surface::Surface& s, PaintState& p);
 
 }  // namespace paint

@@ -1,5 +1,6 @@
 // The shared state of the paint program: one plain struct, owned by main and
-// passed by reference to every command that uses it.
+// passed by reference to every command that uses it. A field is declared once
+// its feature exists; a feature's data comes from that folder's data header.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,15 @@
 
 namespace paint {
 
-enum PenMode { kPenMove = 0, kPenDraw = 1, kPenErase = 2 };
+enum class PenMode { Move = 0, Draw = 1, Erase = 2 };
+
+// Set by the error handler; the commands test it after their file and printer operations.
+enum class ErrorFlag {
+  None = 0,
+  PrinterEsc = 1,    // printer off line, answered with Esc
+  PrinterOther = 2,  // printer off line, answered with another key
+  File = 5,          // file or index error
+};
 
 // The drawing area the pen cursor's top-left corner may reach.
 constexpr int kPenMinX = 0;
@@ -21,7 +30,7 @@ constexpr int kPenMaxY = 345;
 struct PenState {
   int x = 320;  // top-left of the 5 x 5 cursor; the pen point is (x + 2, y + 2)
   int y = 180;
-  int mode = kPenMove;
+  PenMode mode = PenMode::Move;
   int colour = 7;
   int half_width = 0;  // 0, 1 or 2: squares of 1, 3 or 5 pixels
 };
@@ -37,13 +46,6 @@ struct MacroPlayback {
   int64_t pauses = 0;
 };
 
-struct TransferArea {
-  int left = 0;
-  int right = 0;
-  int top = 0;
-  int bottom = 0;
-};
-
 // Cursors and markers drawn and captured once at start-up, all put with XOR.
 struct CursorImages {
   surface::Image menu_highlight;  // 88 x 8, attribute 7
@@ -54,34 +56,17 @@ struct CursorImages {
   surface::Image field_cursor;    // 8 x 8 block of the field input
 };
 
-// The constant the arc command converts degrees with (single precision on purpose).
-constexpr float kArcPi = 3.14159f;
-
 struct PaintState {
   PenState pen;
   std::string mode_text = "Move";
-  int background = 0;
-  int error_flag = 0;                    // 5 file or index error; 1 / 2 printer off line answered with Esc / other
+  ErrorFlag error_flag = ErrorFlag::None;
   int cancel_flag = 0;                   // 5 when the file chooser was left or named a missing file
   bool answering_printer_error = false;  // the error handler is reading the key for its message
-  int active_page = 0;
+  int active_page = 0;                   // the page pair SwapPages exchanges
   int other_page = 1;
-  std::string file_name;
   PatternSet patterns;
-  int chart_border = 0;
   MacroPlayback macro;
-  TransferArea transfer;
-  int clipboard_width = 1000;  // 1000: the clipboard is empty
-  int clipboard_height = 1000;
-  surface::KeyString key;  // the command loop's last key; the main menu may replace it
   CursorImages images;
-  surface::Image scratch_image;
-  surface::Image clipboard_image;
-  surface::Image text_tool_image;
-  surface::Image marker_image;
 };
-
-// The whole drawing area below the status line, as the full-screen load and save use it.
-inline void SetWholeTransferArea(PaintState& p) { p.transfer = TransferArea{0, 639, 8, 349}; }
 
 }  // namespace paint

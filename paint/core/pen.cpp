@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "paint/core/key_reader.h"
+#include "paint/core/field_input.h"
 #include "paint/core/screen_text.h"
 
 namespace paint {
@@ -60,16 +60,33 @@ void PenStep(surface::Surface& s, PaintState& p, int dx, int dy) {
     pen.x = std::clamp(pen.x + dx, kPenMinX, kPenMaxX);
     pen.y = std::clamp(pen.y + dy, kPenMinY, kPenMaxY);
   }
-  if (moved && pen.mode != kPenMove) {
+  if (moved && pen.mode != PenMode::Move) {
     const int w = pen.half_width;
     const int cx = pen.x + 2;
     const int cy = pen.y + 2;
-    surface::FillBox(s, cx - w, cy - w, cx + w, cy + w, pen.mode == kPenDraw ? pen.colour : 0);
+    surface::FillBox(s, cx - w, cy - w, cx + w, cy + w, pen.mode == PenMode::Draw ? pen.colour : 0);
   }
   TogglePenCursor(s, p);
 }
 
 }  // namespace
+
+void SetPenMode(PaintState& p, PenMode mode) {
+  p.pen.mode = mode;
+  // Five characters each, so that each covers the last on the status line.
+  p.mode_text = mode == PenMode::Draw ? "Draw " : mode == PenMode::Erase ? "Erase" : "Move ";
+}
+
+void ResetPenMode(PaintState& p) {
+  p.pen.mode = PenMode::Move;
+  p.mode_text = "Move";
+}
+
+void SelectDraw(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Draw); }
+
+void SelectErase(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Erase); }
+
+void SelectMove(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Move); }
 
 void TogglePenCursor(surface::Surface& s, const PaintState& p) {
   surface::PutImage(s, p.pen.x, p.pen.y, p.images.pen_cursor, surface::PutAction::Xor);

@@ -1,9 +1,22 @@
-// Freehand pen: keypad movement with drawing or erasing, corner jumps, go-to.
+// Freehand pen: its modes, keypad movement with drawing or erasing, corner jumps, go-to.
 #pragma once
 
 #include "paint/core/paint_state.h"
 
 namespace paint {
+
+// Sets the pen mode with the status text D, E, M and the pen menu give it:
+// "Draw ", "Erase" or "Move ".
+void SetPenMode(PaintState& p, PenMode mode);
+
+// Move mode as the command loop starts it and a declined quit leaves it: the
+// status text is "Move", without the blank that M gives.
+void ResetPenMode(PaintState& p);
+
+// The quick commands D, E and M.
+void SelectDraw(surface::Surface& s, PaintState& p);
+void SelectErase(surface::Surface& s, PaintState& p);
+void SelectMove(surface::Surface& s, PaintState& p);
 
 // Puts the pen cursor with XOR at the pen position (shows or removes it).
 void TogglePenCursor(surface::Surface& s, const PaintState& p);

@@ -8,10 +8,6 @@
 
 namespace paint {
 
-inline constexpr char kEsc = 27;
-inline constexpr char kEnter = 13;
-inline constexpr char kBackspace = 8;
-
 // Blanks text row 1 (pixel rows 0-7) in attribute 0.
 void ClearStatusLine(surface::Surface& s);
 

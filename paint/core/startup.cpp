@@ -55,15 +55,8 @@ void CaptureCursorImages(surface::Surface& s, CursorImages& images) {
 
 }  // namespace
 
-void SwapPages(surface::Surface& s, PaintState& p) {
-  std::swap(p.active_page, p.other_page);
-  surface::SetScreenMode(s, surface::Mode::Graphics, p.active_page, p.active_page);
-  ClearStatusLine(s);
-}
-
 void StartUp(surface::Surface& s, PaintState& p, const std::string& command_line) {
   LoadPatternFile(s, p.patterns);
-  p.chart_border = ChartBorderFromSettings(p.patterns.settings);
   InstallErrorHandler(s, p);
   p.macro.name = Trimmed(command_line);
   if (p.macro.name.empty()) ShowTitleScreen(s);

@@ -1,4 +1,4 @@
-// Start-up of the paint program and the page swap of the full-screen text screens.
+// Start-up of the paint program, and the lines of its title screen.
 #pragma once
 
 #include <string>
@@ -11,10 +11,6 @@ namespace paint {
 // as the macro to play (or shows the title screen when it is empty), captures
 // the cursor images and leaves the graphics page ready with the pen shown.
 void StartUp(surface::Surface& s, PaintState& p, const std::string& command_line);
-
-// Exchanges the page pair and shows and draws on the new active page, with the
-// status line cleared. Called twice around every full-screen text screen.
-void SwapPages(surface::Surface& s, PaintState& p);
 
 // The title screen's own lines, at the lengths the layout leaves for them.
 inline constexpr std::string_view kProductTitle = "KALMOTH PICTURE KIT";

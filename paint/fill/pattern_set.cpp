@@ -89,10 +89,15 @@ PatternSet DefaultPatternSet() {
   return set;
 }
 
-int ChartBorderFromSettings(const std::string& settings) {
-  if (settings.size() < 30) return 0;
-  const char c = settings[29];
+int ChartBorder(const PatternSet& patterns) {
+  if (patterns.settings.size() < 30) return 0;
+  const char c = patterns.settings[29];
   return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+void SetChartBorder(PatternSet& patterns, int attribute) {
+  if (patterns.settings.size() < kSettingsLength) patterns.settings.resize(kSettingsLength, ' ');
+  patterns.settings[29] = std::to_string(attribute).back();
 }
 
 void LoadPatternFile(surface::Surface& s, PatternSet& patterns) {
@@ -114,9 +119,10 @@ void LoadPatternFile(surface::Surface& s, PatternSet& patterns) {
   surface::CloseFile(s, file);
 }
 
-void SavePatternFile(surface::Surface& s, PatternSet& patterns, int chart_border) {
+void SavePatternFile(surface::Surface& s, PatternSet& patterns) {
   patterns.settings.resize(kSettingsLength, ' ');
-  patterns.settings[29] = std::to_string(chart_border).back();
+  // Character 30 is written back as the attribute it reads as, so one that is no digit becomes "0".
+  SetChartBorder(patterns, ChartBorder(patterns));
   surface::DosFile file;
   if (!surface::OpenFile(s, file, kPatternFileName, surface::FileMode::RandomNew, kTileBytes)) return;
   const auto* settings = reinterpret_cast<const uint8_t*>(patterns.settings.data());

@@ -41,15 +41,19 @@ std::string DefaultSettingsRecord();
 Tile DefaultTile(int number);  // number 1-20
 PatternSet DefaultPatternSet();
 
-// The chart-border attribute: the digit at character 30, 0 when it is no digit.
-int ChartBorderFromSettings(const std::string& settings);
+// The chart-frame attribute: the digit at character 30 of the settings, 0 when
+// it is no digit.
+int ChartBorder(const PatternSet& patterns);
+
+// Puts the last digit of the attribute written in decimal at character 30.
+void SetChartBorder(PatternSet& patterns, int attribute);
 
 // Record 1 into the settings, records 2-21 into the tiles; records the file
 // does not hold wholly keep their defaults. A missing file is no error.
 void LoadPatternFile(surface::Surface& s, PatternSet& patterns);
 
-// Puts the last digit of chart_border at character 30, then writes the 21
-// records to a new file that replaces the old one only once it is complete.
-void SavePatternFile(surface::Surface& s, PatternSet& patterns, int chart_border);
+// Writes a digit at character 30 (0 for what is no digit), then the 21 records
+// to a new file that replaces the old one only once it is complete.
+void SavePatternFile(surface::Surface& s, PatternSet& patterns);
 
 }  // namespace paint

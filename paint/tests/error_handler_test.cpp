@@ -33,7 +33,7 @@ TEST(ErrorHandler, FileAndIndexErrorsSetFlagFiveAndReadNoKey) {
     const testing_support::ScratchFolder folder("kalmoth-err");
     HandlerRig rig("a", folder.path);
     surface::ReportError(rig.s, code);
-    EXPECT_EQ(rig.p.error_flag, 5) << code;
+    EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::File) << code;
     EXPECT_EQ(surface::WaitKeys(rig.s), "a") << code;
   }
 }
@@ -41,7 +41,7 @@ TEST(ErrorHandler, FileAndIndexErrorsSetFlagFiveAndReadNoKey) {
 struct PrinterCase {
   int code;
   const char* key;
-  int flag;
+  paint::ErrorFlag flag;
 };
 
 class PrinterErrors : public ::testing::TestWithParam<PrinterCase> {};
@@ -62,9 +62,11 @@ TEST_P(PrinterErrors, AskOnTheStatusLineAndSetOneForEscElseTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrinterErrors,
-                         ::testing::Values(PrinterCase{24, "<Esc>", 1}, PrinterCase{25, "x", 2},
-                                           PrinterCase{27, "<Enter>", 2}, PrinterCase{57, "<F1>", 2},
-                                           PrinterCase{68, "<Esc>", 1}));
+                         ::testing::Values(PrinterCase{24, "<Esc>", paint::ErrorFlag::PrinterEsc},
+                                           PrinterCase{25, "x", paint::ErrorFlag::PrinterOther},
+                                           PrinterCase{27, "<Enter>", paint::ErrorFlag::PrinterOther},
+                                           PrinterCase{57, "<F1>", paint::ErrorFlag::PrinterOther},
+                                           PrinterCase{68, "<Esc>", paint::ErrorFlag::PrinterEsc}));
 
 TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
   const testing_support::ScratchFolder folder("kalmoth-err");
@@ -74,7 +76,7 @@ TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
   // The macro is named by its full path so that the test needs no change of directory.
   rig.p.macro.name = dir + "/ANSWER.MAC";
   surface::ReportError(rig.s, 24);
-  EXPECT_EQ(rig.p.error_flag, 1);
+  EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::PrinterEsc);
   EXPECT_EQ(surface::WaitKeys(rig.s), "a");
 }
 
@@ -94,7 +96,7 @@ TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever)
   macro.position = 1;
   surface::ReportError(rig.s, 24);
   EXPECT_TRUE(rig.p.macro.name.empty());
-  EXPECT_EQ(rig.p.error_flag, 2);
+  EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::PrinterOther);
   EXPECT_EQ(surface::WaitKeys(rig.s), "a");
 }
 

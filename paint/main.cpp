@@ -1,8 +1,10 @@
-// KALMOTH, the paint program: start-up, then the command loop until quit.
+// KALMOTH, the paint program: start-up, then the command loop over the
+// quick-command table until quit.
+#include "launch/start_surface.h"
 #include "paint/core/command_loop.h"
 #include "paint/core/paint_state.h"
 #include "paint/core/startup.h"
-#include "launch/start_surface.h"
+#include "paint/quick_commands.h"
 #include "surface/options.h"
 #include "surface/surface.h"
 
@@ -12,5 +14,5 @@ int main(int argc, char** argv) {
   launch::StartSurface(s, options, "KALMOTH");
   paint::PaintState p;
   paint::StartUp(s, p, options.argument);
-  paint::CommandLoop(s, p);
+  paint::CommandLoop(s, p, paint::QuickCommands());
 }

@@ -1,0 +1,26 @@
+// The row type of the quick-command table and the lookups the command loop
+// runs over it; the table itself sits above every feature folder.
+#pragma once
+
+#include <span>
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+using CommandAction = void (*)(surface::Surface&, PaintState&);
+
+struct QuickCommand {
+  char key;           // upper case
+  const char* name;   // what the command does
+  CommandAction run;  // nullptr: the command is recognised but not built yet
+};
+
+// The row of an upper-case key, or nullptr when the key is no command.
+const QuickCommand* FindQuickCommand(std::span<const QuickCommand> commands, char key);
+
+// Carries out the command of the key (either case); any other key does nothing.
+void RunQuickCommand(surface::Surface& s, PaintState& p, std::span<const QuickCommand> commands,
+                     const surface::KeyString& key);
+
+}  // namespace paint
