@@ -67,6 +67,8 @@ struct PaintState {
   PatternSet patterns;
   MacroPlayback macro;
   CursorImages images;
+  // The general image buffer the drawing tools and the move command share.
+  surface::Image scratch_image;
 };
 
 }  // namespace paint
