@@ -1,0 +1,164 @@
+// The picture file's writer, checker and reader.
+#include "media/screen_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "surface/surface.h"
+
+namespace media {
+
+namespace {
+
+int ReadInt16(const uint8_t* at) { return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8))); }
+
+// Writes one record at `at`, each field little-endian 16-bit signed.
+uint8_t* PutRecord(uint8_t* at, int a, int b, int c, int d) {
+  for (int v : {a, b, c, d}) {
+    const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+    *at++ = static_cast<uint8_t>(u & 0xFF);
+    *at++ = static_cast<uint8_t>(u >> 8);
+  }
+  return at;
+}
+
+// Corners sorted and clamped to the page.
+ScreenRect OnPage(const ScreenRect& r) {
+  auto clamp_x = [](int v) { return std::clamp(v, 0, surface::kWidth - 1); };
+  auto clamp_y = [](int v) { return std::clamp(v, 0, surface::kHeight - 1); };
+  return {clamp_x(std::min(r.left, r.right)), clamp_y(std::min(r.top, r.bottom)), clamp_x(std::max(r.left, r.right)),
+          clamp_y(std::max(r.top, r.bottom))};
+}
+
+ScreenFileCheck Refuse(std::string message) {
+  ScreenFileCheck check;
+  check.message = std::move(message);
+  return check;
+}
+
+// Rounds to the nearest integer, halves to the even neighbour (the default
+// rounding mode). The coordinates stay single-precision reals, so every reader
+// of a file draws the same pixels.
+int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+int64_t ScreenFileRecordCount(std::span<const uint8_t> bytes) {
+  return static_cast<int64_t>(bytes.size() / kScreenFileRecordBytes);
+}
+
+ScreenFileHeader ReadScreenFileHeader(std::span<const uint8_t> bytes) {
+  const uint8_t* at = bytes.data();
+  return {ReadInt16(at), ReadInt16(at + 2), ReadInt16(at + 4), ReadInt16(at + 6)};
+}
+
+ScreenFileRun ReadScreenFileRun(std::span<const uint8_t> bytes, int64_t record) {
+  const uint8_t* at = bytes.data() + (record - 1) * kScreenFileRecordBytes;
+  return {ReadInt16(at), ReadInt16(at + 2), ReadInt16(at + 4), ReadInt16(at + 6)};
+}
+
+std::vector<uint8_t> EncodeScreenFile(surface::Surface& s, const ScreenRect& area,
+                                      const ScreenFileRowHook& before_row) {
+  const ScreenRect r = OnPage(area);
+  const int width = r.right - r.left + 1;
+  std::vector<uint8_t> out(kScreenFileRecordBytes);
+  PutRecord(out.data(), width, r.bottom - r.top + 1, 0, 0);
+
+  // The page memory is read directly: a pixel at a time through ReadPixel
+  // would be several times slower on a busy picture. A missing page reads black.
+  const std::vector<uint8_t>* page = nullptr;
+  if (s.active_page >= 0 && s.active_page < surface::kGraphicsPages &&
+      s.pages[static_cast<size_t>(s.active_page)].size() == static_cast<size_t>(surface::kWidth) * surface::kHeight)
+    page = &s.pages[static_cast<size_t>(s.active_page)];
+
+  for (int y = r.top; y <= r.bottom; ++y) {
+    if (before_row) before_row(y);
+    if (!page) continue;
+    const uint8_t* row = page->data() + static_cast<size_t>(y) * surface::kWidth + r.left;
+    const int row_number = y - r.top + 1;
+    // Room for the most runs a row can hold, given back once the row is done:
+    // a byte at a time through push_back would double the worst case's time.
+    const size_t used = out.size();
+    out.resize(used + static_cast<size_t>(width) * kScreenFileRecordBytes);
+    uint8_t* at = out.data() + used;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t attr = row[x] & 15;
+      if (attr == 0) continue;
+      const int start = x;
+      // The run ends at the rectangle's right edge even if the colour goes on.
+      while (x + 1 < width && (row[x + 1] & 15) == attr) ++x;
+      at = PutRecord(at, start, row_number, x + 1, attr);
+    }
+    out.resize(static_cast<size_t>(at - out.data()));
+  }
+  return out;
+}
+
+bool WriteScreenFile(surface::Surface& s, std::string_view name, const ScreenRect& area,
+                     const ScreenFileRowHook& before_row) {
+  return surface::WriteFileBytes(s, name, EncodeScreenFile(s, area, before_row));
+}
+
+ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes) {
+  const int64_t records = ScreenFileRecordCount(bytes);
+  if (records < 1) return Refuse("Not a picture file: shorter than its 8-byte header.");
+  const ScreenFileHeader header = ReadScreenFileHeader(bytes);
+  if (header.width < 1 || header.height < 1) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Damaged picture file: a size of %d x %d pixels cannot be drawn.", header.width,
+                  header.height);
+    return Refuse(text);
+  }
+  for (int64_t k = 2; k <= records; ++k) {
+    const ScreenFileRun run = ReadScreenFileRun(bytes, k);
+    const char* fault = nullptr;
+    if (run.attribute < 0 || run.attribute > 15)
+      fault = "has a colour outside 0-15";
+    else if (run.start_x < 0 || run.end_x > header.width || run.start_x >= run.end_x || run.row < 1 ||
+             run.row > header.height)
+      fault = "lies outside the picture";
+    if (fault) {
+      char text[80];
+      std::snprintf(text, sizeof text, "Damaged picture file: record %lld %s.", static_cast<long long>(k), fault);
+      return Refuse(text);
+    }
+  }
+  ScreenFileCheck check;
+  check.ok = true;
+  check.header = header;
+  check.runs = records - 1;
+  return check;
+}
+
+bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenRect& target) {
+  const ScreenFileCheck check = CheckScreenFile(bytes);
+  if (!check.ok) return false;
+  const ScreenRect r = OnPage(target);
+
+  // Boxes are given relative to the viewport; a window in force would remap
+  // them, so it is set aside while drawing.
+  const surface::Window window = s.window;
+  surface::ResetWindow(s);
+  surface::SetViewport(s, r.left, r.top, r.right, r.bottom);
+
+  const float w = static_cast<float>(r.right - r.left + 1);
+  const float h = static_cast<float>(r.bottom - r.top + 1);
+  const float xs = w / static_cast<float>(check.header.width);
+  const float ys = h / static_cast<float>(check.header.height);
+  for (int64_t k = 2; k <= check.runs + 1; ++k) {
+    const ScreenFileRun run = ReadScreenFileRun(bytes, k);
+    const float x1 = static_cast<float>(run.start_x) * xs;
+    const float x2 = static_cast<float>(run.end_x) * xs - 1.0f;
+    const float y1 = static_cast<float>(run.row - 1) * ys;
+    const float y2 = ys > 1.0f ? y1 + ys - 1.0f : y1;
+    surface::FillBox(s, RoundHalfEven(x1), RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2), run.attribute);
+  }
+
+  surface::ResetViewport(s);
+  s.window = window;
+  return true;
+}
+
+}  // namespace media

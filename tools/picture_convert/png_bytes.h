@@ -1,0 +1,29 @@
+// PNG images in memory through libpng's simplified interface, so the
+// converter does its own file handling (whole-file reads, atomic writes).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace picture_convert {
+
+// 8-bit RGB pixels, row by row, 3 bytes each.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// Any PNG (palette, grey, 16-bit, with alpha composed over black) as RGB.
+// Returns false with a one-line reason when the bytes are not a readable PNG
+// or hold more than `max_pixels` pixels.
+bool DecodePng(std::span<const uint8_t> bytes, int64_t max_pixels, RgbImage& image, std::string& error);
+
+// An indexed PNG: `indices` (width x height, row by row) into `palette`
+// (3 bytes per entry, at most 256 entries).
+bool EncodeIndexedPng(int width, int height, std::span<const uint8_t> indices, std::span<const uint8_t> palette,
+                      std::vector<uint8_t>& out, std::string& error);
+
+}  // namespace picture_convert
