@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "surface/surface.h"
@@ -37,6 +38,35 @@ void BM_FloodFillWholePageOtherBorder(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FloodFillWholePageOtherBorder)->Unit(benchmark::kMicrosecond);
+
+// The reference for the fills: one pass that writes every pixel of the page.
+void BM_OnePassOverPage(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  int attr = 1;
+  for (auto _ : state) {
+    std::memset(s.pages[0].data(), attr, s.pages[0].size());
+    benchmark::ClobberMemory();
+    attr = attr % 14 + 1;
+  }
+}
+BENCHMARK(BM_OnePassOverPage)->Unit(benchmark::kMicrosecond);
+
+// A serpentine corridor one pixel wide through the whole page: every other
+// column a wall but for one gap, at alternate ends, so every run the fill
+// finds is a single pixel: the worst case for a scanline fill.
+void BM_FloodFillMaze(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  for (int x = 1; x < 640; x += 2) {
+    surface::DrawLine(s, x, 0, x, 349, 15);
+    surface::SetPixel(s, x, (x / 2) % 2 ? 0 : 349, 0);
+  }
+  int attr = 1;
+  for (auto _ : state) {
+    surface::FloodFill(s, 0, 0, attr, 15);
+    attr = attr % 14 + 1;
+  }
+}
+BENCHMARK(BM_FloodFillMaze)->Unit(benchmark::kMicrosecond);
 
 void BM_TileFillWholePage(benchmark::State& state) {
   surface::Surface s = GraphicsSurface();

@@ -17,15 +17,36 @@ using raster::Target;
 
 namespace {
 
+// A run to fill, as far as the row that found it could see: where it starts
+// and ends, and whether it may reach further on either side (when it touched
+// the edge of the span searched). It also keeps the run of the row it came
+// from: that run is filled already, so the row back towards it needs scanning
+// only beyond it. Runs are filled whole, so a seed whose start is still open
+// still describes its run exactly when it is popped.
 struct Seed {
-  int x, y;
+  int x, right, y;
+  bool scan_left, scan_right;
+  int from_dir;  // where the parent row lies: -1 above, +1 below, 0 for the start seed
+  int from_left, from_right;
 };
 
 // Index of the first byte in row[from, to) equal to v, or `to`.
 int FindEqual(const uint8_t* row, int from, int to, uint8_t v) {
+  // Mazes give many runs of a pixel or two, where a call costs more than a look.
+  for (int end = std::min(to, from + 8); from < end; ++from)
+    if (row[from] == v) return from;
   if (from >= to) return to;
   const void* hit = std::memchr(row + from, v, static_cast<size_t>(to - from));
   return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : to;
+}
+
+// Index of the last byte in row[from, to) equal to v, or from - 1.
+int FindEqualBackward(const uint8_t* row, int from, int to, uint8_t v) {
+  for (int end = std::max(from, to - 8); to > end; --to)
+    if (row[to - 1] == v) return to - 1;
+  if (from >= to) return from - 1;
+  const void* hit = memrchr(row + from, v, static_cast<size_t>(to - from));
+  return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : from - 1;
 }
 
 // Index of the first byte in row[from, to) other than v, or `to`; eight bytes at a time.
@@ -56,23 +77,34 @@ bool FillRuns(uint8_t* grid, int stride, int width, int height, int sx, int sy, 
   if (grid[static_cast<size_t>(sy) * stride + sx] == wall) return false;
   std::vector<Seed> stack;
   stack.reserve(256);
-  stack.push_back({sx, sy});
+  stack.push_back({sx, sx, sy, true, true, 0, 0, -1});
+  // Pushes one seed per run of open bytes of row ny within [from, to].
+  auto push_runs = [&](const uint8_t* next, int ny, int from, int to, int from_dir, int left, int right) {
+    for (int x = FindOther(next, from, to + 1, wall); x <= to;) {
+      const int end = FindEqual(next, x, to + 1, wall);
+      stack.push_back({x, end - 1, ny, x == from, end > to, from_dir, left, right});
+      x = FindOther(next, end, to + 1, wall);
+    }
+  };
   while (!stack.empty()) {
     const Seed seed = stack.back();
     stack.pop_back();
     uint8_t* row = grid + static_cast<size_t>(seed.y) * stride;
     if (row[seed.x] == wall) continue;
-    int left = seed.x;
-    while (left > 0 && row[left - 1] != wall) --left;
-    const int right = FindEqual(row, seed.x, width, wall) - 1;
+    const int left = seed.scan_left ? FindEqualBackward(row, 0, seed.x, wall) + 1 : seed.x;
+    const int right = seed.scan_right ? FindEqual(row, seed.right + 1, width, wall) - 1 : seed.right;
     std::memset(row + left, wall, static_cast<size_t>(right - left + 1));
     on_run(seed.y, left, right);
-    for (const int ny : {seed.y - 1, seed.y + 1}) {
+    for (const int dir : {-1, 1}) {
+      const int ny = seed.y + dir;
       if (ny < 0 || ny >= height) continue;
       const uint8_t* next = grid + static_cast<size_t>(ny) * stride;
-      for (int x = FindOther(next, left, right + 1, wall); x <= right;
-           x = FindOther(next, FindEqual(next, x, right + 1, wall), right + 1, wall)) {
-        stack.push_back({x, ny});
+      if (dir == seed.from_dir) {
+        // Only the parts of our run that reach past the parent's can hold anything open.
+        push_runs(next, ny, left, std::min(right, seed.from_left - 1), -dir, left, right);
+        push_runs(next, ny, std::max(left, seed.from_right + 1), right, -dir, left, right);
+      } else {
+        push_runs(next, ny, left, right, -dir, left, right);
       }
     }
   }
