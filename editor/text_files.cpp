@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/key_code.h"
+#include "editor/name_lookup.h"
 #include "editor/name_prompt.h"
 #include "editor/screen_text.h"
 #include "media/number_text.h"
@@ -11,30 +12,44 @@ namespace editor {
 
 namespace {
 
+constexpr char kEndOfText = 26;  // ^Z: nothing after it is text
+
 const char kRetrieving[] = "Retrieving file. Please wait.  Line number:      ";
 
 bool IsNoName(const std::string& name) { return name.empty() || name == " "; }
 
-// Learns the file's length without leaving anything behind: a missing file
-// reads as length 0. Returns false (after the handler's message) when it cannot be opened.
-bool ReadableLength(surface::Surface& s, EditorState& ed, const std::string& name, int64_t& length) {
-  const bool existed = surface::FileExists(name);
-  surface::DosFile probe;
-  if (!surface::OpenFile(s, probe, name, surface::FileMode::Random, 1)) return false;
-  length = surface::FileLength(s, probe);
-  surface::CloseFile(s, probe);
-  // The random-access open created a missing file; take it away again.
-  if (!existed) surface::DeleteFile(s, name);
-  return ed.file_error == 0;
+// What reading a named file gave.
+enum class TextSource { NewFile, Failed, Read };
+
+// Reads the named file's bytes without making or removing anything. A name
+// with nothing behind it, or an empty file, is a new file; a name that cannot
+// be opened (a folder, a bad path) has had the handler's message. The whole
+// file is read and split here because the file layer's line reader takes a
+// last line end with nothing after it for the end itself, which would lose an
+// empty last line.
+TextSource ReadTextSource(surface::Surface& s, EditorState& ed, const std::string& name, std::vector<uint8_t>& bytes) {
+  if (IsNewFileName(name)) return TextSource::NewFile;
+  int64_t length = 0;
+  {
+    surface::DosFile probe;
+    if (!surface::OpenFile(s, probe, name, surface::FileMode::Input)) return TextSource::Failed;
+    length = surface::FileLength(s, probe);
+    surface::CloseFile(s, probe);
+  }
+  if (ed.file_error != 0) return TextSource::Failed;
+  // A device or a pipe shows no length and is not read either.
+  if (length == 0) return TextSource::NewFile;
+  if (!surface::ReadFileBytes(s, name, bytes) || ed.file_error != 0) return TextSource::Failed;
+  return TextSource::Read;
 }
 
-// Reads the file's lines into the buffer after line `ed.line_count`. Returns
-// false when reading stopped at the line limit; `read_counter` counts file lines read.
-bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, surface::DosFile& f, int& read_counter) {
+// Adds the text's lines to the buffer after line `ed.line_count`. Returns
+// false when it stopped at the line limit; `read_counter` counts file lines read.
+bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, const std::vector<uint8_t>& bytes, int& read_counter) {
   read_counter = 0;
-  while (ed.file_error == 0 && !surface::AtEndOfFile(s, f)) {
-    const std::string line = surface::ReadFileLine(s, f);
-    if (ed.file_error != 0) break;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string line;
+  while (TakeFileLine(text, line)) {
     ++read_counter;
     PrintAt(s, 22, 60, media::SignedNumberText(read_counter), ReversedMenuColours(ed.settings));
     // One piece more than there is room for tells that the limit was reached.
@@ -53,21 +68,22 @@ bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, surface::DosFile&
   return true;
 }
 
-// Opens and reads the named file after the lines in use. Returns false when it
-// stopped at the limit; `read_counter` is then the number of file lines read.
-bool ReadTextFile(surface::Surface& s, EditorState& ed, const std::string& name, int& read_counter) {
-  read_counter = 0;
-  int64_t length = 0;
-  if (!ReadableLength(s, ed, name, length) || length == 0) return true;
-  ed.last_typed_line = 0;
-  surface::DosFile f;
-  if (!surface::OpenFile(s, f, name, surface::FileMode::Input)) return true;
-  const bool complete = ReadLinesIntoBuffer(s, ed, f, read_counter);
-  surface::CloseFile(s, f);
-  return complete;
-}
-
 }  // namespace
+
+bool TakeFileLine(std::string_view& text, std::string& line) {
+  if (text.empty() || text.front() == kEndOfText) return false;
+  const size_t end = text.find_first_of("\r\n\x1A");
+  line.assign(text.substr(0, end));
+  if (end == std::string_view::npos) {
+    text = {};
+    return true;
+  }
+  size_t next = end;
+  if (text[end] != kEndOfText) ++next;  // the ^Z stays, so the next call stops there
+  if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+  text.remove_prefix(next);
+  return true;
+}
 
 std::vector<std::string> LoadedLinePieces(const std::string& file_line, size_t max_pieces) {
   max_pieces = std::max<size_t>(max_pieces, 1);
@@ -112,14 +128,18 @@ std::string SavedLineText(const std::string& buffer_line, bool compress_tabs) {
 
 void LoadFile(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
-  for (int i = 1; i <= ed.line_count + 1 && i <= kBufferLines; ++i)
-    ed.buffer.text[static_cast<size_t>(i)].assign(kLineWidth, ' ');
-  ed.line_count = 0;
-  // Lines typed before belong to the text just blanked; they must not bring the count back.
-  ed.last_typed_line = 0;
-  if (!IsNoName(ed.file_name)) {
+  std::vector<uint8_t> bytes;
+  const TextSource source = IsNoName(ed.file_name) ? TextSource::NewFile : ReadTextSource(s, ed, ed.file_name, bytes);
+  // A name that cannot be opened leaves the text as it was: a typo at the
+  // prompt must not cost it.
+  if (source != TextSource::Failed) {
+    for (int i = 1; i <= ed.line_count + 1 && i <= kBufferLines; ++i)
+      ed.buffer.text[static_cast<size_t>(i)].assign(kLineWidth, ' ');
+    ed.line_count = 0;
+    // Lines typed before belong to the text just blanked; they must not bring the count back.
+    ed.last_typed_line = 0;
     int read_counter = 0;
-    if (!ReadTextFile(s, ed, ed.file_name, read_counter)) {
+    if (source == TextSource::Read && !ReadLinesIntoBuffer(s, ed, bytes, read_counter)) {
       // Shown in the colours the progress line left in force.
       const ColourPair current{s.fg, s.bg};
       PrintAt(s, 15, 7, "        There are too many lines to load the complete file.       ", current);
@@ -137,15 +157,19 @@ void AppendFile(surface::Surface& s, EditorState& ed) {
   if (ed.line_count == 0) return;
   PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
   if (IsNoName(name)) return;
-  int read_counter = 0;
-  if (!ReadTextFile(s, ed, name, read_counter)) {
-    const ColourPair current{s.fg, s.bg};
-    PrintAt(s, 15, 6, "        There are too many lines to append the complete file.       ", current);
-    PrintAt(
-        s, 16, 6,
-        " The first " + media::SignedNumberText(read_counter) + " lines were appended.  Strike any key to continue... ",
-        current);
-    ReadKeyCode(s);
+  std::vector<uint8_t> bytes;
+  if (ReadTextSource(s, ed, name, bytes) == TextSource::Read) {
+    ed.last_typed_line = 0;
+    int read_counter = 0;
+    if (!ReadLinesIntoBuffer(s, ed, bytes, read_counter)) {
+      const ColourPair current{s.fg, s.bg};
+      PrintAt(s, 15, 6, "        There are too many lines to append the complete file.       ", current);
+      PrintAt(s, 16, 6,
+              " The first " + media::SignedNumberText(read_counter) +
+                  " lines were appended.  Strike any key to continue... ",
+              current);
+      ReadKeyCode(s);
+    }
   }
   ed.file_error = 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -12,6 +13,11 @@ namespace editor {
 // Characters that stand in the buffer for control codes of the file.
 constexpr char kFormFeedMark = 21;  // shown as §
 constexpr char kEscapeMark = 20;    // shown as ¶
+
+// Takes the next line of a DOS text off the front of `text`: CR LF, a lone CR
+// or a lone LF ends a line, and a ^Z ends the text. A line end at the very end
+// ends the last line; it starts no empty one. False when no line is left.
+bool TakeFileLine(std::string_view& text, std::string& line);
 
 // One file line as buffer lines of 80 characters: tabs become 8 blanks, form
 // feeds and escapes their marks; 81 characters are cut to 80, longer lines split.

@@ -1,7 +1,9 @@
 // Whole-program runs of rondely through the headless front end: a key script,
 // then the files and snapshots it left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -38,6 +40,22 @@ std::vector<std::string> Numbered(int n, const std::string& prefix = "L") {
   std::vector<std::string> lines;
   for (int i = 1; i <= n; ++i) lines.push_back(prefix + std::to_string(i));
   return lines;
+}
+
+// A folder in which no new file can be made: a locked scratch folder, or,
+// for root, whom permissions do not stop, /sys. Empty when there is none.
+std::string UnwritableFolder(const std::string& scratch) {
+  const std::string locked = scratch + "/locked";
+  std::filesystem::create_directory(locked);
+  chmod(locked.c_str(), 0555);
+  for (const std::string& folder : {locked, std::string("/sys")}) {
+    const std::string probe = folder + "/rondely-probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return folder;
+    close(fd);
+    unlink(probe.c_str());
+  }
+  return {};
 }
 
 class EditorRun : public ::testing::Test {
@@ -297,6 +315,46 @@ TEST_F(EditorRun, MissingAndUnreadableFilesLeaveNothingBehind) {
   Run("<snap message> <Space> E y <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"sub"});
   ExpectAt("message", 1, 2, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
   EXPECT_EQ(File("out.txt"), DosText({"y"}));
+}
+
+TEST_F(EditorRun, ALoadThatCannotOpenKeepsTheText) {
+  Put("a.txt", DosText({"one", "two"}));
+  std::filesystem::create_directory(dir + "/sub");
+  const char* const names[] = {"sub", "a.txt/x", "nodir/x"};
+  for (const std::string name : names) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(dir + "/out.txt");
+    Run("L <Ctrl-Y> " + name + " <Enter> <snap failed> <Space> <snap menu> S <Ctrl-Y> out.txt <Enter> Q y", {"a.txt"});
+    ExpectAt("failed", 1, 2, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
+    ExpectAt("menu", 24, 29, " 2  Total Text Lines ");
+    EXPECT_EQ(File("out.txt"), DosText({"one", "two"}));
+  }
+}
+
+TEST_F(EditorRun, ANewFileBehindADanglingLinkLeavesTheLinkAsItWas) {
+  std::filesystem::create_symlink("gone.txt", dir + "/new.txt");
+  Run("<snap menu> E x <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"new.txt"});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/new.txt"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/gone.txt")));
+  EXPECT_EQ(Row("menu", 1).find("Error"), std::string::npos) << Row("menu", 1);
+  EXPECT_EQ(File("out.txt"), DosText({"x"}));
+}
+
+TEST_F(EditorRun, ANewFileInAFolderThatCannotBeWrittenStartsWithoutAMessage) {
+  const std::string locked = UnwritableFolder(dir);
+  if (locked.empty()) GTEST_SKIP() << "every folder here takes new files";
+  Run("<snap menu> E x <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {locked + "/new.txt"});
+  EXPECT_EQ(Row("menu", 1).find("Error"), std::string::npos) << Row("menu", 1);
+  ExpectAt("menu", 24, 29, " 0  Total Text Lines ");
+  EXPECT_EQ(File("out.txt"), DosText({"x"}));
+}
+
+TEST_F(EditorRun, BlankLinesAtTheEndOfAFileAreLoaded) {
+  Put("in.txt", "a\r\n\r\n\r\n");
+  Run("<snap menu> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+  ExpectAt("menu", 24, 29, " 3  Total Text Lines ");
+  // Saving drops the blank last line only.
+  EXPECT_EQ(File("out.txt"), "a\r\n\r\n");
 }
 
 TEST_F(EditorRun, AFailingSaveKeepsTheOldFileAndAsksOnce) {

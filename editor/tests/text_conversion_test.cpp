@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/screen_text.h"
@@ -38,6 +39,33 @@ TEST(LoadConversion, LinesBecomeBufferLines) {
        2},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadedLinePieces(c.file_line, c.max_pieces), c.want) << c.name;
+}
+
+TEST(LoadConversion, LineEndsEndLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"blank lines at the end are lines", "a\r\n\r\n\r\n", {"a", "", ""}},
+      {"the last line end starts no line", "a\r\nb\r\n", {"a", "b"}},
+      {"a last line without a line end", "a\r\nb", {"a", "b"}},
+      {"only a line end", "\r\n", {""}},
+      {"lone CR, lone LF, and LF CR as two", "a\rb\nc\n\rd", {"a", "b", "c", "", "d"}},
+      {"^Z ends the text", "a\r\n\x1A\r\nb\r\n", {"a"}},
+      {"^Z inside a line",
+       "ab\x1A"
+       "cd",
+       {"ab"}},
+      {"nothing", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::string_view text = c.text;
+    std::vector<std::string> lines;
+    for (std::string line; TakeFileLine(text, line);) lines.push_back(line);
+    EXPECT_EQ(lines, c.want) << c.name;
+  }
 }
 
 TEST(SaveConversion, BufferLinesBecomeFileLines) {
