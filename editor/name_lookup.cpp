@@ -17,4 +17,9 @@ bool IsNewFileName(std::string_view name) {
   return folder.empty() || std::filesystem::is_directory(folder, ec);
 }
 
+bool IsPlainFile(std::string_view name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(surface::ResolvePath(name), ec));
+}
+
 }  // namespace editor

@@ -10,4 +10,7 @@ namespace editor {
 // be made in is there: loading it starts a new file.
 bool IsNewFileName(std::string_view name);
 
+// The name is a regular file itself, not a link, folder or device.
+bool IsPlainFile(std::string_view name);
+
 }  // namespace editor

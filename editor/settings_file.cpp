@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "editor/name_lookup.h"
 #include "editor/screen_text.h"
 
 namespace editor {
@@ -32,7 +33,13 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings) {
   surface::DosFile f;
   std::string items[7];
   int count = 0;
-  if (surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Input) && !failed) {
+  const bool opened = surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Input) && !failed;
+  if (opened && surface::FileLength(s, f) == 0 && IsPlainFile(kSettingsFileName)) {
+    // An empty file holds no settings and is not kept. Only a plain file is
+    // removed: a link the user made stays, and so does what it leads to.
+    surface::CloseFile(s, f);
+    surface::DeleteFile(s, kSettingsFileName);
+  } else if (opened) {
     while (count < 7 && !failed && !surface::AtEndOfFile(s, f)) {
       std::string item = surface::ReadItem(s, f);
       if (failed) break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "surface/testing/program_run.h"
@@ -79,6 +80,20 @@ TEST_F(SettingsFile, DamagedFilesKeepTheDefaultsForWhatCannotBeRead) {
     EXPECT_EQ(st.screen_rows, c.want.screen_rows) << c.name;
   }
   EXPECT_FALSE(static_cast<bool>(s_.on_error));  // the temporary handler is gone again
+}
+
+TEST_F(SettingsFile, AnEmptyFileIsRemovedButALinkToOneIsLeftAlone) {
+  namespace fs = std::filesystem;
+  Load("");
+  ASSERT_FALSE(fs::exists(fs::symlink_status(dir_ + "/rondely.cnf")));
+
+  WriteWholeFile(dir_ + "/empty.cnf", "");
+  fs::create_symlink("empty.cnf", dir_ + "/rondely.cnf");
+  EditorSettings st;
+  LoadSettings(s_, st);
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/rondely.cnf"));
+  EXPECT_TRUE(fs::exists(dir_ + "/empty.cnf"));
+  EXPECT_EQ(st.screen_rows, 25);
 }
 
 TEST_F(SettingsFile, SaveWritesSevenLinesThatReadBack) {
