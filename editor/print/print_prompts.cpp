@@ -1,4 +1,4 @@
-// The main menu's printer prompts; the text printing itself will live beside them.
+// The main menu's printer prompts.
 #include "editor/print/print_prompts.h"
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "editor/key_code.h"
 #include "editor/line_editor.h"
 #include "editor/name_prompt.h"
+#include "editor/print/print_text.h"
 #include "editor/screen_text.h"
 
 namespace editor {
@@ -16,7 +17,7 @@ void PrintPrompt(surface::Surface& s, EditorState& ed) {
   const int key = ReadKeyCode(s);
   std::string destination;
   if (key == 'P' || key == 'p') {
-    destination = "LPT1:";
+    destination = kPrinterDestination;
   } else if (key == 'F' || key == 'f') {
     std::string name;
     if (!NamePrompt(s, ed, "File Name: ", 15, ed.print_file_name, name)) return;
@@ -24,7 +25,8 @@ void PrintPrompt(surface::Surface& s, EditorState& ed) {
     destination = name;
   }
   if (destination.empty()) return;
-  // The printing utility takes over here once it exists; the menu then redraws the pages.
+  PrintText(s, ed, destination);
+  // A picture switched to graphics, which cleared the hidden help pages.
   DrawHelpPages(s, ed.settings);
 }
 

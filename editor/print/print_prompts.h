@@ -6,7 +6,8 @@
 
 namespace editor {
 
-// Main-menu P: asks for the destination and remembers a print file name.
+// Main-menu P: asks for the destination (remembering a print file name) and
+// prints the text there.
 void PrintPrompt(surface::Surface& s, EditorState& ed);
 
 // Main-menu D: whether the printer gets the line-drawing characters.
