@@ -1,0 +1,37 @@
+#include "paint/core/point_picker.h"
+
+#include "paint/core/key_reader.h"
+#include "paint/core/pen.h"
+#include "paint/core/screen_text.h"
+
+namespace paint {
+
+namespace {
+
+// The keys handed to pen movement: every extended key, the digits 1-9 and the
+// corner characters. "5" is among them and moves nothing.
+bool IsPickerPenKey(const surface::KeyString& key) {
+  if (!key.empty() && key[0] == '\0') return true;
+  return key.size() == 1 && std::string_view("123456789!#&(").find(key[0]) != std::string_view::npos;
+}
+
+}  // namespace
+
+PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view shown_prompt) {
+  const surface::KeyString f3 = surface::ExtendedKey(surface::scan::kF1 + 2);
+  for (;;) {
+    const int64_t pauses = p.macro.pauses;
+    surface::KeyString key = KeyReader(s, p.macro);
+    if (p.macro.pauses != pauses) PrintAt(s, 1, 1, shown_prompt, true);
+    if (key == surface::KeyString(1, surface::kTab)) {
+      GoTo(s, p);
+      key = " ";
+    }
+    if (key == surface::KeyString(1, surface::kEsc)) return PickResult::Cancelled;
+    // F3 goes to pen movement first, which ignores it, and then sets the point.
+    if (IsPickerPenKey(key)) MovePen(s, p, key);
+    if (key == " " || key == f3) return PickResult::Set;
+  }
+}
+
+}  // namespace paint

@@ -1,0 +1,21 @@
+// The loop in which the user moves the pen to a point and sets it: shared by
+// the line and box tools and the commands that pick an area of the picture.
+#pragma once
+
+#include <string_view>
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+enum class PickResult { Set, Cancelled };
+
+// Reads keys until the user sets a point (Space or F3, or Tab and a typed
+// position) or cancels with Esc. The point is the pen position when it ends.
+// Pen keys move the pen in the mode in force, so callers that must leave no
+// trace set Move first. `shown_prompt` is the status line the caller printed
+// at row 1 with end of line; the picker prints it again only when a "?" pause
+// has cleared it.
+PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view shown_prompt);
+
+}  // namespace paint
