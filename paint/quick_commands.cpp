@@ -5,6 +5,9 @@
 #include "paint/core/help_screen.h"
 #include "paint/core/pen.h"
 #include "paint/quit_sequence.h"
+#include "paint/tools/circles_and_arcs.h"
+#include "paint/tools/lines_and_boxes.h"
+#include "paint/tools/text_tool.h"
 
 namespace paint {
 
@@ -16,9 +19,9 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'M', "move without drawing", SelectMove},
     {'H', "help screen", HelpScreen},
     {'K', "change colour", nullptr},
-    {'C', "draw circle", nullptr},
-    {'B', "draw box", nullptr},
-    {'T', "type in text", nullptr},
+    {'C', "draw circle", CircleTool},
+    {'B', "draw box", BoxTool},
+    {'T', "type in text", TextTool},
     {'L', "load the screen (the whole drawing area)", nullptr},
     {'S', "save the screen (the whole drawing area)", nullptr},
     {'P', "print menu", nullptr},
@@ -28,11 +31,11 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'A', "clipboard", nullptr},
     {'Z', "fill/pattern area", nullptr},
     {'R', "pen width", nullptr},
-    {'O', "draw an ellipse", nullptr},
-    {'U', "draw a curve", nullptr},
+    {'O', "draw an ellipse", EllipseTool},
+    {'U', "draw a curve", ArcTool},
     {'G', "graph generator", nullptr},
     {'J', "DOS shell", nullptr},
-    {'\\', "line segment", nullptr},
+    {'\\', "line segment", LineTool},
     {'X', "quit", QuitSequence},
     {'F', "reverse screen colours", nullptr},
     {'N', "blank the screen", nullptr},
