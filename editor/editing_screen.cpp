@@ -41,9 +41,11 @@ void RedrawWindow(surface::Surface& s, const EditorState& ed, const View& v, int
   }
 }
 
+// The last 12 characters of the name, in capitals.
 std::string StatusFileName(const std::string& name) {
-  if (name.size() > 12) return name.substr(name.size() - 12);
-  return PadTo(name, 12);
+  const std::string shown = ToUpper(name);
+  if (shown.size() > 12) return shown.substr(shown.size() - 12);
+  return PadTo(shown, 12);
 }
 
 void OpenScreen(surface::Surface& s, EditorState& ed, View& v) {

@@ -38,7 +38,7 @@ void DrawItem(surface::Surface& s, const EditorSettings& st, int row, bool highl
 void DrawMenu(surface::Surface& s, EditorState& ed) {
   surface::SetTextGrid(s, 80, 25);
   DrawHelpPages(s, ed.settings);
-  ed.file_name = ToUpper(TrimRight(ed.file_name));
+  ed.file_name = TrimRight(ed.file_name);
   surface::SetColors(s, 0, 0);
   surface::ClearScreen(s);
   const EditorSettings& st = ed.settings;
@@ -48,7 +48,9 @@ void DrawMenu(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 4, 19, "\xC9" + rule + "\xBB", MenuColours(st));
   PrintAt(s, 5, 19, surface::Utf8ToCp437("║ Edit File:                             ║"), MenuColours(st));
   PrintAt(s, 6, 19, "\xC8" + rule + "\xBC", MenuColours(st));
-  PrintAt(s, 5, 32, ed.file_name, MenuColours(st));
+  // Shown in capitals; the name itself keeps its case, so that of two names
+  // differing only in case the one typed is used.
+  PrintAt(s, 5, 32, ToUpper(ed.file_name), MenuColours(st));
   for (int row = kFirstItemRow; row <= kLastItemRow; ++row) DrawItem(s, st, row, false);
 }
 

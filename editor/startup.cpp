@@ -55,7 +55,8 @@ void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument
   // A command-line file that cannot be read gets the error handler's message
   // and the editor goes on with an empty buffer.
   InstallErrorHandler(s, ed);
-  const std::string name = ToUpper(argument);
+  // The name is kept as typed: it finds its own file before a twin that differs only in case.
+  const std::string name(argument);
   if (!name.empty() && name != " ") {
     ed.file_name = name;
     LoadFile(s, ed);

@@ -253,7 +253,7 @@ TEST_F(EditorRun, LoadConvertsAndSplitsLines) {
 }
 
 TEST_F(EditorRun, SavingUnderTheLoadedNameReplacesThatFile) {
-  // The current name is upper-cased, yet still finds the lower-case file.
+  // Saving under the name it was loaded by replaces that very file.
   Put("notes.txt", "x\fy\x1Bz\r\n" + std::string(19, ' ') + "w\r\n");
   // Form feed and escape come back as they were; the typed Q shows the file was rewritten.
   Run("E <Down> <End> Q <Esc> S <Enter> Q y", {"notes.txt"});
@@ -355,6 +355,32 @@ TEST_F(EditorRun, BlankLinesAtTheEndOfAFileAreLoaded) {
   ExpectAt("menu", 24, 29, " 3  Total Text Lines ");
   // Saving drops the blank last line only.
   EXPECT_EQ(File("out.txt"), "a\r\n\r\n");
+}
+
+TEST_F(EditorRun, ANameAsTypedFindsItsOwnFileBeforeACaseTwin) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"named on the command line", {"notes.txt"}, "E x <Esc> S <Enter> Q y"},
+      {"typed at Load", {}, "L notes.txt <Enter> E x <Esc> S <Enter> Q y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("notes.txt", "lower\r\n");
+    Put("NOTES.TXT", "UPPER\r\n");
+    Run(c.keys, c.args);
+    EXPECT_EQ(File("notes.txt"), "xower\r\n");
+    EXPECT_EQ(File("NOTES.TXT"), "UPPER\r\n");
+  }
+
+  // Without an exact match the name finds its file in any case, and the save replaces that file.
+  std::filesystem::remove(dir + "/notes.txt");
+  Run("E x <Esc> S <Enter> Q y", {"notes.txt"});
+  EXPECT_EQ(File("NOTES.TXT"), "xPPER\r\n");
+  EXPECT_FALSE(Exists("notes.txt"));
 }
 
 TEST_F(EditorRun, AFailingSaveKeepsTheOldFileAndAsksOnce) {
