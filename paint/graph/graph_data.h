@@ -1,0 +1,48 @@
+// The graph generator's data: one record kept for the whole run, reset each
+// time a data source is chosen, so one set of data serves any number of charts.
+// The chart settings (frame colour, fill modes) live in the pattern set's
+// settings record instead, so they persist between runs.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace paint {
+
+constexpr int kMaxItems = 20;
+constexpr int kMaxGridSide = 20;
+constexpr int kMaxEntryGridSide = 8;  // what the keyboard entry and the flat charts handle
+constexpr size_t kMaxTitleLength = 60;
+constexpr size_t kMaxLabelLength = 12;
+constexpr size_t kMaxNameLength = 10;
+
+using GridValues = std::array<std::array<float, kMaxGridSide>, kMaxGridSide>;
+
+struct GraphData {
+  std::string title;
+  // The item list (one axis).
+  int item_count = 0;
+  std::array<std::string, kMaxItems> labels;
+  std::array<float, kMaxItems> values{};
+  float largest = 0;   // never below 0
+  float smallest = 0;  // never above 0
+  // The value grid (two axes): grid[i][j] is X value i in series j (0-based).
+  int x_count = 0;
+  int y_count = 0;
+  std::array<std::string, kMaxGridSide> x_names;
+  std::array<std::string, kMaxGridSide> y_names;
+  GridValues grid{};
+  // The file name being chosen, typed or used.
+  std::string data_file_name;
+};
+
+// What the options menus reorder through.
+struct GraphScratch {
+  std::array<std::string, kMaxItems> labels;
+  std::array<float, kMaxItems> values{};
+  GridValues grid{};
+  std::array<std::string, kMaxGridSide> x_names;
+  std::array<std::string, kMaxGridSide> y_names;
+};
+
+}  // namespace paint
