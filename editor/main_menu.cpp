@@ -35,6 +35,18 @@ void DrawItem(surface::Surface& s, const EditorSettings& st, int row, bool highl
   PrintAt(s, row, kItemCol, kItems[row - kFirstItemRow], highlighted ? ReversedMenuColours(st) : MenuColours(st));
 }
 
+// Columns for the name in the "Edit File:" box, up to its right border.
+constexpr size_t kBoxNameWidth = 28;
+
+// The current name as the box shows it: in capitals, and when it is too long,
+// the mark and as much of its end as fits. The name itself keeps its case,
+// so that of two names differing only in case the one typed is used.
+std::string BoxFileName(const std::string& name) {
+  const std::string shown = ToUpper(name);
+  if (shown.size() <= kBoxNameWidth) return shown;
+  return kHiddenHeadMark + shown.substr(shown.size() - (kBoxNameWidth - 1));
+}
+
 void DrawMenu(surface::Surface& s, EditorState& ed) {
   surface::SetTextGrid(s, 80, 25);
   DrawHelpPages(s, ed.settings);
@@ -48,9 +60,7 @@ void DrawMenu(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 4, 19, "\xC9" + rule + "\xBB", MenuColours(st));
   PrintAt(s, 5, 19, surface::Utf8ToCp437("║ Edit File:                             ║"), MenuColours(st));
   PrintAt(s, 6, 19, "\xC8" + rule + "\xBC", MenuColours(st));
-  // Shown in capitals; the name itself keeps its case, so that of two names
-  // differing only in case the one typed is used.
-  PrintAt(s, 5, 32, ToUpper(ed.file_name), MenuColours(st));
+  PrintAt(s, 5, 32, BoxFileName(ed.file_name), MenuColours(st));
   for (int row = kFirstItemRow; row <= kLastItemRow; ++row) DrawItem(s, st, row, false);
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/screen_text.h"
 #include "surface/cp437.h"
 #include "surface/testing/program_run.h"
 
@@ -383,6 +382,26 @@ TEST_F(EditorRun, ANameAsTypedFindsItsOwnFileBeforeACaseTwin) {
   EXPECT_FALSE(Exists("notes.txt"));
 }
 
+TEST_F(EditorRun, ALongNameIsNeverCutIntoAnother) {
+  // Longer than the 40-character field, whose first 40 characters name another file.
+  const std::string name = "long-folder-name-one/long-folder-name-two/notes.txt";
+  const std::string cut = name.substr(0, 40);
+  std::filesystem::create_directories(dir + "/long-folder-name-one/long-folder-name-two");
+  Put(cut, "precious\r\n");
+  Put(name, DosText({std::string(19, ' ') + "x"}));
+  RunKeys("<snap menu> E y <Esc> S <snap prompt> <Enter> Q y", {name});
+  EXPECT_EQ(File(name), DosText({"y" + std::string(18, ' ') + "x"}));
+  // The box shows the name's end inside its border; the prompt shows it with room to type after it.
+  ExpectAt("menu", 5, 19, "║ Edit File: ◄G-FOLDER-NAME-TWO/NOTES.TXT║");
+  ExpectAt("prompt", 20, 26, "◄/long-folder-name-two/notes.txt        ");
+
+  // Typed after the visible end, /T still ends the whole name.
+  Put(name, DosText({std::string(19, ' ') + "x"}));
+  RunKeys("S <End> /T <Enter> Q y", {name});
+  EXPECT_EQ(File(name), DosText({"\t\t   x"}));
+  EXPECT_EQ(File(cut), "precious\r\n");
+}
+
 TEST_F(EditorRun, AFailingSaveKeepsTheOldFileAndAsksOnce) {
   // A file-size limit makes the save run out of room part-way; the signal
   // it raises is left at its default, which would end a program that did not
@@ -461,8 +480,8 @@ TEST_F(EditorRun, MenuShowsTheFileNameAndLineCount) {
   RunKeys("<snap menu> L <Ctrl-Y> " + long_name + " <Enter> <snap long>", {"notes.txt"});
   ExpectAt("menu", 5, 32, "NOTES.TXT ");
   ExpectAt("menu", 24, 29, " 2  Total Text Lines ");
-  // A long name runs past the box's right border.
-  ExpectAt("long", 5, 32, editor::ToUpper(long_name));
+  // A name too long for the box shows by its end, inside the border.
+  ExpectAt("long", 5, 19, "║ Edit File: ◄HIJKLMNOPQRSTUVWXYZ0123.TXT║");
   ExpectAt("long", 24, 29, " 0  Total Text Lines ");
 }
 
