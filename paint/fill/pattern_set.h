@@ -45,6 +45,16 @@ PatternSet DefaultPatternSet();
 // it is no digit.
 int ChartBorder(const PatternSet& patterns);
 
+// The fill modes of the item charts and of the grid charts, characters 31 and
+// 32: 'P' fills with patterns, any other character (' ' when the record is
+// short) with colours.
+inline char ItemFillMode(const PatternSet& patterns) {
+  return patterns.settings.size() > 30 ? patterns.settings[30] : ' ';
+}
+inline char GridFillMode(const PatternSet& patterns) {
+  return patterns.settings.size() > 31 ? patterns.settings[31] : ' ';
+}
+
 // Puts the last digit of the attribute written in decimal at character 30.
 void SetChartBorder(PatternSet& patterns, int attribute);
 
