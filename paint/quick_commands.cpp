@@ -4,6 +4,7 @@
 
 #include "paint/core/help_screen.h"
 #include "paint/core/pen.h"
+#include "paint/print/screen_dump.h"
 #include "paint/quit_sequence.h"
 #include "paint/tools/circles_and_arcs.h"
 #include "paint/tools/lines_and_boxes.h"
@@ -24,7 +25,7 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'T', "type in text", TextTool},
     {'L', "load the screen (the whole drawing area)", nullptr},
     {'S', "save the screen (the whole drawing area)", nullptr},
-    {'P', "print menu", nullptr},
+    {'P', "print menu", PrintMenu},
     {'W', "move part of the screen", nullptr},
     {'I', "import/scale (load into a picked area)", nullptr},
     {'Q', "save part of the screen (a picked area)", nullptr},

@@ -1,0 +1,141 @@
+#include "paint/print/screen_dump.h"
+
+#include "paint/core/menus.h"
+#include "paint/core/pen.h"
+#include "paint/core/screen_text.h"
+#include "surface/printer.h"
+
+namespace paint {
+
+namespace {
+
+using media::PrintOrientation;
+
+constexpr std::string_view kPrintMenuLabels = " Portrait   Landscape  Configure  Form feed    eXit    ";
+constexpr std::string_view kPrintMenuKeys = "PLCFX";
+constexpr std::string_view kPrinterTypeLabels = "   9 pin     24 pin      eXit    ";
+constexpr std::string_view kPrinterTypeKeys = "92X";
+constexpr size_t kPrinterLabelLength = 29;
+constexpr int kPictureTop = 8;  // the landscape strip covers the drawing area below the status line
+
+// The channel follows every 13 with a 10 itself, so a line is ended with the
+// 13 alone: sending 13 10 would put 13 10 10 on the wire.
+constexpr char kLineEnd = '\r';
+constexpr std::string_view kEmptyLine{&kLineEnd, 1};
+constexpr std::string_view kFormFeed = "\f";
+
+// The channel keeps bytes after the last line end until it is closed. Closing
+// it hands them on now, so the printer gets the reset or the form feed at once
+// (a spooler gets each dump as one job), and a failure is reported while the
+// menu is still up. The next write opens it again.
+void FlushPrinter(surface::Surface& s) { surface::PrinterClose(s); }
+
+std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view keys) {
+  return MenuBar(s, p.images.menu_highlight, labels, keys, p.pen.colour, p.macro);
+}
+
+void ShowPrinting(surface::Surface& s) { PrintAt(s, 1, 1, Padded("PRINTING. STRIKE [ESCAPE] TO STOP.", 78)); }
+
+// Puts the progress strip over a printed band with XOR: once to mark it, once more to restore it.
+void InvertBand(surface::Surface& s, const PaintState& p, PrintOrientation orientation, int band) {
+  const int origin = media::BandOrigin(orientation, band);
+  if (orientation == PrintOrientation::Portrait) {
+    surface::PutImage(s, 0, origin, p.images.status_bar, surface::PutAction::Xor);
+  } else {
+    surface::PutImage(s, origin, kPictureTop, p.images.vertical_strip, surface::PutAction::Xor);
+  }
+}
+
+// Everything after a good probe: set-up, the bands, the screen restored, the reset.
+void PrintBands(surface::Surface& s, PaintState& p, media::PrinterPins pins, PrintOrientation orientation) {
+  const bool portrait = orientation == PrintOrientation::Portrait;
+  ClearStatusLine(s);
+  if (!portrait) ShowPrinting(s);
+  surface::PrinterWrite(s, media::kDumpSetUp);
+  // In portrait the first band takes in pixel rows 6 and 7 of the status line, which must print blank.
+  if (portrait) ClearStatusLine(s);
+
+  auto poll = [&s] { return PollForEsc(s); };
+  const media::ColumnHook hook = media::ColumnHookFor(poll);
+  std::string line;
+  line.reserve(static_cast<size_t>(media::BandLength(pins, orientation)) + 1);
+  int last_printed = -1;
+  for (int band = 0; band < media::BandCount(orientation); ++band) {
+    // A stopped band comes back empty and goes out as an empty line.
+    const bool whole = media::BuildBand(s, pins, orientation, band, line, hook);
+    line += kLineEnd;
+    // One write per band: a failing band is reported once, abandoned, and the next one tried.
+    surface::PrinterWrite(s, line);
+    InvertBand(s, p, orientation, band);
+    last_printed = band;
+    if (portrait && band == 0) {
+      ClearStatusLine(s);
+      ShowPrinting(s);
+    }
+    if (!whole) break;
+  }
+  for (int band = last_printed; band >= 0; --band) InvertBand(s, p, orientation, band);
+  surface::PrinterWrite(s, media::kDumpReset);
+  FlushPrinter(s);
+}
+
+}  // namespace
+
+std::optional<media::PrinterPins> SelectedPrinter(const PatternSet& patterns) {
+  if (patterns.settings.empty()) return std::nullopt;
+  if (patterns.settings[0] == '9') return media::PrinterPins::Nine;
+  if (patterns.settings[0] == '2') return media::PrinterPins::TwentyFour;
+  return std::nullopt;
+}
+
+void SetPrinterLabel(PatternSet& patterns, std::string_view label) {
+  if (patterns.settings.size() < kSettingsLength) patterns.settings.resize(kSettingsLength, ' ');
+  patterns.settings.replace(0, kPrinterLabelLength, Padded(label, kPrinterLabelLength));
+}
+
+bool PollForEsc(surface::Surface& s) { return surface::PollKey(s) == surface::KeyString(1, surface::kEsc); }
+
+void ScreenDump(surface::Surface& s, PaintState& p, media::PrinterPins pins, PrintOrientation orientation) {
+  p.error_flag = ErrorFlag::None;
+  // The cursor must not print.
+  TogglePenCursor(s, p);
+  PrintAt(s, 1, 1, Padded("Checking printer ...", 77));
+  surface::PrinterWrite(s, kEmptyLine);
+  // A printer that failed the probe gets nothing more.
+  if (p.error_flag == ErrorFlag::None) PrintBands(s, p, pins, orientation);
+  TogglePenCursor(s, p);
+  ClearStatusLine(s);
+  p.error_flag = ErrorFlag::None;
+}
+
+void PrinterTypeMenu(surface::Surface& s, PaintState& p) {
+  const std::string choice = OpenMenu(s, p, kPrinterTypeLabels, kPrinterTypeKeys);
+  if (choice == "9") SetPrinterLabel(p.patterns, kNinePinLabel);
+  if (choice == "2") SetPrinterLabel(p.patterns, kTwentyFourPinLabel);
+  ClearStatusLine(s);
+}
+
+void PrintMenu(surface::Surface& s, PaintState& p) {
+  p.error_flag = ErrorFlag::None;
+  for (;;) {
+    // Esc gives the last key, X. An empty choice (a macro ended) shows the menu again.
+    const std::string choice = OpenMenu(s, p, kPrintMenuLabels, kPrintMenuKeys);
+    if (choice == "X") break;
+    if (choice == "P" || choice == "L") {
+      const PrintOrientation orientation = choice == "P" ? PrintOrientation::Portrait : PrintOrientation::Landscape;
+      if (const std::optional<media::PrinterPins> pins = SelectedPrinter(p.patterns)) {
+        ScreenDump(s, p, *pins, orientation);
+      }
+    } else if (choice == "C") {
+      PrinterTypeMenu(s, p);
+    } else if (choice == "F") {
+      surface::PrinterWrite(s, kFormFeed);
+      FlushPrinter(s);
+    }
+  }
+  surface::SetColors(s, p.pen.colour);
+  ClearStatusLine(s);
+  p.error_flag = ErrorFlag::None;
+}
+
+}  // namespace paint
