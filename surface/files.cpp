@@ -24,31 +24,64 @@ constexpr uint8_t kZeros[256] = {};  // padding for short records, written witho
 
 // ---------------------------------------------------------------- errors
 
+// A file's failure must stay a file failure. The programs' handlers take the
+// device numbers (24, 25, 27, 57, 68) for the printer's, so a file gives one
+// only for EIO, which DOS reported as a device I/O error too; whatever the
+// table does not know is a disk error.
 int FileErrorFromErrno(int e) {
   switch (e) {
     case ENOENT: return err::kFileNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return err::kPermissionDenied;
+    case EROFS:
+    case ETXTBSY: return err::kPermissionDenied;  // a program being run is a file in use
     case ENOSPC:
-#ifdef EDQUOT
     case EDQUOT:
-#endif
+    case EFBIG:      // the file may grow no further: a file-size limit or the file system's own
+    case EOVERFLOW:  // a size or offset too large for the file system
       return err::kDiskFull;
     case EIO: return err::kDeviceIoError;
     case EMFILE:
     case ENFILE: return err::kTooManyFiles;
     case ENAMETOOLONG:
     case EINVAL: return err::kBadFileName;
-    case ENOTDIR: return err::kPathNotFound;
-    case EISDIR: return err::kPathFileAccessError;
-    default: return err::kDeviceIoError;
+    case ENOTDIR:
+    case ELOOP: return err::kPathNotFound;  // links that lead round in a circle lead nowhere
+    case EEXIST: return err::kFileAlreadyExists;
+    case EISDIR:
+    case ENXIO:  // a pipe nobody reads, a socket, a device without its hardware
+    case ENODEV:
+    case ESPIPE:  // records asked of a pipe
+    case EBUSY:
+    case ENOTEMPTY: return err::kPathFileAccessError;
+    default: return err::kDiskMediaError;  // whatever else the disk reports (EFAULT, EUCLEAN ...)
   }
 }
 
 void ReportErrno(Surface& s, int e) { ReportError(s, FileErrorFromErrno(e)); }
 
 bool BadName(std::string_view name) { return name.empty() || name.find('\0') != std::string_view::npos; }
+
+// ---------------------------------------------------------------- failures made on purpose
+
+// What a made failure looks like to the code that meets it: the error Linux
+// file systems give for a damaged disk, or a full disk for FileFaults::Full.
+constexpr int kMadeDiskError = EUCLEAN;
+
+int MadeErrno(const Surface& s) { return s.file_faults.kind == FileFaults::Kind::Full ? ENOSPC : kMadeDiskError; }
+
+// Counts one operation of `kind` (Write also for Full); true when it is the one to fail.
+bool MadeToFail(Surface& s, FileFaults::Kind kind) {
+  using Kind = FileFaults::Kind;
+  FileFaults& faults = s.file_faults;
+  int64_t& count = kind == Kind::Open     ? faults.opens
+                   : kind == Kind::Close  ? faults.closes
+                   : kind == Kind::Rename ? faults.renames
+                                          : faults.writes;
+  ++count;
+  const Kind wanted = faults.kind == Kind::Full ? Kind::Write : faults.kind;
+  return wanted != Kind::None && wanted == kind && count == faults.nth;
+}
 
 // ---------------------------------------------------------------- names
 
@@ -134,7 +167,9 @@ void ResetClosed(DosFile& f) {
   f.temp_path.clear();
   f.failed = false;
   f.read_only = false;
+  f.rewrite_in_place = false;
   f.pushback = -1;
+  f.text_left = -1;
   f.record_offset = -1;
   f.record_writing = false;
 }
@@ -146,6 +181,13 @@ void MarkFailed(Surface& s, DosFile& f, int e) {
   // The handler may end the program: drop the half-written replacement first.
   if (!f.temp_path.empty()) unlink(f.temp_path.c_str());
   ReportErrno(s, e);
+}
+
+// Counts one write call; when it is the one made to fail, it fails as the disk would.
+bool WriteMadeToFail(Surface& s, DosFile& f) {
+  if (f.failed || !MadeToFail(s, FileFaults::Kind::Write)) return false;
+  MarkFailed(s, f, MadeErrno(s));
+  return true;
 }
 
 bool WriteBytes(Surface& s, DosFile& f, const void* data, size_t size) {
@@ -226,6 +268,8 @@ bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
   f.stream = stream;
   f.path = target;
   f.temp_path = temp;
+  // Renaming over a file with other links would leave them the old contents.
+  f.rewrite_in_place = exists && st.st_nlink > 1;
   return true;
 }
 
@@ -248,12 +292,14 @@ bool OpenInPlace(Surface& s, DosFile& f, const std::string& path, FileMode mode)
     return false;
   }
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     close(fd);
     f.read_only = false;
     ReportError(s, err::kPathFileAccessError);
     return false;
   }
+  if (mode == FileMode::Input && !(known && S_ISREG(st.st_mode))) f.text_left = kMaxStreamTextBytes;
   const char* how = mode == FileMode::Input ? "rb" : mode == FileMode::Append ? "ab" : f.read_only ? "rb" : "r+b";
   std::FILE* stream = fdopen(fd, how);
   if (!stream) {
@@ -276,8 +322,13 @@ int NextByte(DosFile& f) {
     f.pushback = -1;
     return c;
   }
+  if (f.text_left == 0) return EOF;
   const int c = std::getc(f.stream);
-  if (c != kEndOfText) return c;
+  if (c == EOF) return c;
+  if (c != kEndOfText) {
+    if (f.text_left > 0) --f.text_left;
+    return c;
+  }
   // ^Z ends the text for good: put it back so every later read stops there too.
   std::ungetc(c, f.stream);
   return EOF;
@@ -299,6 +350,7 @@ void FinishLineEnd(DosFile& f, int c) {
 
 // Nothing is left but possibly one line end (and a ^Z).
 bool OnlyEndRemains(DosFile& f) {
+  if (f.pushback < 0 && f.text_left == 0) return true;
   const off_t at = ftello(f.stream);
   if (at < 0) {  // a pipe cannot be rewound: look one byte ahead only
     const int c = NextByte(f);
@@ -308,7 +360,12 @@ bool OnlyEndRemains(DosFile& f) {
   int bytes[3];
   int n = 0;
   if (f.pushback >= 0) bytes[n++] = f.pushback;
+  int64_t room = f.text_left < 0 ? 3 : f.text_left;  // bytes past the limit read as the end
   while (n < 3) {
+    if (room-- <= 0) {
+      bytes[n++] = EOF;
+      break;
+    }
     const int c = std::getc(f.stream);
     bytes[n++] = c == kEndOfText ? EOF : c;
     if (c == EOF || c == kEndOfText) break;
@@ -337,7 +394,7 @@ void SkipBlanks(DosFile& f) {
 }
 
 // Consumes the rest of an item up to and including its separator (a comma
-// or a line end); `keep` collects what lies before it.
+// or a line end); `keep` collects the first kMaxItemBytes of what lies before it.
 void ReadToSeparator(DosFile& f, std::string* keep) {
   for (;;) {
     const int c = NextByte(f);
@@ -346,12 +403,12 @@ void ReadToSeparator(DosFile& f, std::string* keep) {
       FinishLineEnd(f, c);
       return;
     }
-    if (keep) keep->push_back(static_cast<char>(c));
+    if (keep && keep->size() < kMaxItemBytes) keep->push_back(static_cast<char>(c));
   }
 }
 
-// A quoted text from after its opening quote to its closing quote; an
-// unclosed quote ends at the line end.
+// A quoted text from after its opening quote to its closing quote, of which
+// the first kMaxItemBytes are kept; an unclosed quote ends at the line end.
 std::string ReadQuoted(DosFile& f) {
   std::string text;
   for (;;) {
@@ -361,7 +418,7 @@ std::string ReadQuoted(DosFile& f) {
       UnreadByte(f, c);
       return text;
     }
-    text.push_back(static_cast<char>(c));
+    if (text.size() < kMaxItemBytes) text.push_back(static_cast<char>(c));
   }
 }
 
@@ -392,6 +449,36 @@ double LeadingNumber(std::string_view text) {
     if (j > first_digit) number += exponent;
   }
   return std::strtod(number.c_str(), nullptr);
+}
+
+bool ParseFileFault(std::string_view text, FileFaults& faults) {
+  using Kind = FileFaults::Kind;
+  const struct {
+    std::string_view name;
+    Kind kind;
+  } kinds[] = {{"open", Kind::Open},
+               {"write", Kind::Write},
+               {"full", Kind::Full},
+               {"close", Kind::Close},
+               {"rename", Kind::Rename}};
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view name = text.substr(0, colon), count = text.substr(colon + 1);
+  if (count.empty() || count.size() > 9) return false;
+  int64_t nth = 0;
+  for (const char c : count) {
+    if (c < '0' || c > '9') return false;
+    nth = nth * 10 + (c - '0');
+  }
+  if (nth < 1) return false;
+  for (const auto& k : kinds) {
+    if (k.name != name) continue;
+    faults = FileFaults{};
+    faults.kind = k.kind;
+    faults.nth = nth;
+    return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- names
@@ -447,18 +534,91 @@ bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int 
   f.record_length = record_length;
   const std::string path = ResolvePath(name);
   f.path = path;
+  if (MadeToFail(s, FileFaults::Kind::Open)) {
+    ReportErrno(s, kMadeDiskError);
+    return false;
+  }
   if (mode == FileMode::Output || mode == FileMode::RandomNew) return OpenReplacement(s, f, path);
   return OpenInPlace(s, f, path, mode);
 }
 
 namespace {
 
+// Writes everything `from` holds over `to` from its start, cuts `to` to that
+// length and waits for the disk; 0 or the errno of the failure. A made failure
+// (`fail_part_way`) stops it after the first piece, as a disk failing mid-way would.
+int CopyContents(int from, int to, bool fail_part_way) {
+  std::vector<char> piece(size_t{64} << 10);
+  off_t at = 0;
+  for (;;) {
+    const ssize_t got = pread(from, piece.data(), piece.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = pwrite(to, piece.data() + done, static_cast<size_t>(got - done), at + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return errno;
+      done += put;
+    }
+    at += got;
+    if (fail_part_way) return kMadeDiskError;
+  }
+  if (fail_part_way) return kMadeDiskError;
+  if (ftruncate(to, at) != 0) return errno;
+  if (fsync(to) != 0) return errno;
+  return 0;
+}
+
+// Commits the replacement of a file with other hard links by copying the new
+// contents into the file itself, so that every name keeps them. The old
+// contents go to a backup beside it first; a failure copies them back, and
+// when even that fails the backup stays, so they are never lost.
+// 0 or the errno of the failure.
+int RewriteInPlace(const DosFile& f, bool fail_part_way) {
+  const int target = open(f.path.c_str(), O_RDWR | O_CLOEXEC);
+  if (target < 0) return errno;
+  const int source = open(f.temp_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int e = source < 0 ? errno : 0;
+  std::string backup = JoinPath(DirectoryOf(f.path), "." + BaseOf(f.path) + ".bakXXXXXX");
+  const int kept = e ? -1 : mkostemp(backup.data(), O_CLOEXEC);
+  if (!e && kept < 0) e = errno;
+  bool keep_backup = false;
+  if (!e) e = CopyContents(target, kept, false);
+  if (!e) {
+    e = CopyContents(source, target, fail_part_way);
+    if (e) keep_backup = CopyContents(kept, target, false) != 0;
+  }
+  if (kept >= 0) {
+    close(kept);
+    if (!keep_backup) unlink(backup.c_str());
+  }
+  if (source >= 0) close(source);
+  close(target);
+  return e;
+}
+
+// Makes the replacement the file: renamed over the old one, or copied into it
+// when it has other links. 0 or the errno of the failure.
+int CommitReplacement(Surface& s, const DosFile& f) {
+  const bool made_to_fail = MadeToFail(s, FileFaults::Kind::Rename);
+  if (f.rewrite_in_place) return RewriteInPlace(f, made_to_fail);
+  if (made_to_fail) return kMadeDiskError;
+  if (rename(f.temp_path.c_str(), f.path.c_str()) != 0) return errno;
+  const int dir = open(DirectoryOf(f.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
 // CloseFile, telling whether everything written reached its place.
 bool CloseAndCommit(Surface& s, DosFile& f) {
   if (!f.stream) return true;  // closing what is not open is harmless, as CLOSE always was
   bool ok = true;
-  int error = 0;
-  if (!f.failed && !f.read_only) {
+  int error = MadeToFail(s, FileFaults::Kind::Close) ? kMadeDiskError : 0;
+  if (!error && !f.failed && !f.read_only) {
     if (std::fflush(f.stream) != 0) error = errno;
     // Only files being replaced must reach the disk before they take the old one's place.
     if (!error && !f.temp_path.empty() && fsync(fileno(f.stream)) != 0) error = errno;
@@ -468,19 +628,12 @@ bool CloseAndCommit(Surface& s, DosFile& f) {
   if (error) MarkFailed(s, f, error);
   if (f.failed) ok = false;
   if (!f.temp_path.empty()) {
-    if (f.failed) {
-      unlink(f.temp_path.c_str());
-    } else if (rename(f.temp_path.c_str(), f.path.c_str()) != 0) {
-      const int e = errno;
-      unlink(f.temp_path.c_str());
+    const int e = f.failed ? 0 : CommitReplacement(s, f);
+    // Renamed away or not, the temporary must be gone before the handler, which may end the program, runs.
+    if (f.failed || e || f.rewrite_in_place) unlink(f.temp_path.c_str());
+    if (e) {
       ok = false;
       ReportErrno(s, e);
-    } else {
-      const int dir = open(DirectoryOf(f.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-      }
     }
   }
   ResetClosed(f);
@@ -510,7 +663,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   temp_path = std::exchange(other.temp_path, {});
   failed = other.failed;
   read_only = other.read_only;
+  rewrite_in_place = other.rewrite_in_place;
   pushback = other.pushback;
+  text_left = other.text_left;
   record_offset = other.record_offset;
   record_writing = other.record_writing;
   ResetClosed(other);
@@ -616,7 +771,7 @@ void GetRecords(Surface& s, DosFile& f, int64_t first, std::span<uint8_t> out) {
 void PutRecord(Surface& s, DosFile& f, int64_t record, std::span<const uint8_t> data) {
   const size_t length = RecordBytes(f);
   const int64_t offset = RecordRunOffset(s, f, record, length, true);
-  if (offset < 0) return;
+  if (offset < 0 || WriteMadeToFail(s, f)) return;
   if (data.size() > length) {
     ReportError(s, err::kIllegalFunctionCall);  // would overwrite the next record
     return;
@@ -629,7 +784,7 @@ void PutRecords(Surface& s, DosFile& f, int64_t first, std::span<const uint8_t> 
   const size_t length = RecordBytes(f);
   const size_t size = (data.size() + length - 1) / length * length;
   const int64_t offset = RecordRunOffset(s, f, first, size, true);
-  if (offset >= 0 && size > 0) WriteRecordsAt(s, f, offset, data, size);
+  if (offset >= 0 && size > 0 && !WriteMadeToFail(s, f)) WriteRecordsAt(s, f, offset, data, size);
 }
 
 int64_t FileLength(Surface& s, DosFile& f) {
@@ -701,7 +856,7 @@ bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out)
 bool WriteFileBytes(Surface& s, std::string_view name, std::span<const uint8_t> bytes) {
   DosFile f;
   if (!OpenFile(s, f, name, FileMode::Output)) return false;
-  WriteBytes(s, f, bytes.data(), bytes.size());
+  if (!WriteMadeToFail(s, f)) WriteBytes(s, f, bytes.data(), bytes.size());
   return CloseAndCommit(s, f);
 }
 
@@ -716,7 +871,7 @@ bool AtEndOfFile(Surface& s, DosFile& f) {
   return OnlyEndRemains(f);
 }
 
-std::string ReadFileLine(Surface& s, DosFile& f) {
+std::string ReadFileLine(Surface& s, DosFile& f, size_t max_bytes) {
   std::string line;
   if (!ReadablePastEnd(s, f)) return line;
   for (;;) {
@@ -726,7 +881,7 @@ std::string ReadFileLine(Surface& s, DosFile& f) {
       FinishLineEnd(f, c);
       break;
     }
-    line.push_back(static_cast<char>(c));
+    if (line.size() < max_bytes) line.push_back(static_cast<char>(c));
   }
   return line;
 }
@@ -759,7 +914,7 @@ double ReadNumberItem(Surface& s, DosFile& f) {
   // A number also ends at a blank, so "1 2" holds two numbers.
   std::string text;
   while (c != EOF && c != ',' && !IsLineEnd(c) && !IsBlank(c)) {
-    text.push_back(static_cast<char>(c));
+    if (text.size() < kMaxItemBytes) text.push_back(static_cast<char>(c));
     c = NextByte(f);
   }
   while (IsBlank(c)) c = NextByte(f);
@@ -772,17 +927,17 @@ double ReadNumberItem(Surface& s, DosFile& f) {
 }
 
 void WriteFileText(Surface& s, DosFile& f, std::string_view text) {
-  if (!Usable(s, f, Writable(f.mode))) return;
+  if (!Usable(s, f, Writable(f.mode)) || WriteMadeToFail(s, f)) return;
   WriteBytes(s, f, text.data(), text.size());
 }
 
 void WriteFileLine(Surface& s, DosFile& f, std::string_view text) {
-  if (!Usable(s, f, Writable(f.mode))) return;
+  if (!Usable(s, f, Writable(f.mode)) || WriteMadeToFail(s, f)) return;
   if (WriteBytes(s, f, text.data(), text.size())) WriteBytes(s, f, "\r\n", 2);
 }
 
 void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items) {
-  if (!Usable(s, f, Writable(f.mode))) return;
+  if (!Usable(s, f, Writable(f.mode)) || WriteMadeToFail(s, f)) return;
   std::string line;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line.push_back(',');

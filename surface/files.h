@@ -17,6 +17,27 @@ namespace surface {
 
 struct Surface;
 
+// Failures made on purpose, for tests: the n-th operation of one kind fails as
+// a damaged disk would (error 72), or, for Full, the n-th write fails as on a
+// full disk (error 61). Each kind is counted on its own from the start of the
+// run. Open counts OpenFile; Write and Full count the write calls (one per
+// WriteFileText, WriteFileLine, WriteItems, PutRecord, PutRecords or
+// WriteFileBytes); Close counts CloseFile; Rename counts the commits of a
+// replacement (the rename over the old file, or the rewrite of a linked one).
+struct FileFaults {
+  enum class Kind { None, Open, Write, Full, Close, Rename };
+  Kind kind = Kind::None;
+  int64_t nth = 0;
+  int64_t opens = 0;  // operations of each kind made so far
+  int64_t writes = 0;
+  int64_t closes = 0;
+  int64_t renames = 0;
+};
+
+// Reads "KIND:N" (KIND open, write, full, close or rename; N from 1 to 999999999).
+// False, leaving `faults` as it was, when the text is not of that form.
+bool ParseFileFault(std::string_view text, FileFaults& faults);
+
 enum class FileMode {
   Input,      // sequential read; error 53 when missing
   Output,     // sequential write of a new file that replaces the old one at CloseFile
@@ -37,7 +58,13 @@ struct DosFile {
   std::string temp_path;   // Output/RandomNew: where the new contents are written
   bool failed = false;     // a write failed: CloseFile keeps the old file
   bool read_only = false;  // Random on a file we may not write: records read, writes give 70
-  int pushback = -1;       // one byte read ahead by item reading
+  // Output/RandomNew over a file with other hard links: CloseFile copies the
+  // new contents into it (after a backup beside it) so every name keeps them.
+  bool rewrite_in_place = false;
+  int pushback = -1;  // one byte read ahead by item reading
+  // Input: bytes sequential reads may still take (-1: no limit). A device or
+  // pipe may never end, so it reads as ended after kMaxStreamTextBytes.
+  int64_t text_left = -1;
   // Where the last record access left the stream (-1: not known), and whether it
   // wrote: the next record in the same direction needs no seek, which would
   // also flush the stream's buffer.
@@ -85,11 +112,20 @@ constexpr size_t kMaxWholeFileBytes = size_t{64} << 20;
 bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out);
 bool WriteFileBytes(Surface& s, std::string_view name, std::span<const uint8_t> bytes);
 
+// Sequential text from a device or a pipe, which may never end (/dev/zero),
+// reads as ended after this many bytes; a file ends where it ends.
+constexpr int64_t kMaxStreamTextBytes = int64_t{16} << 20;
+
 bool AtEndOfFile(Surface& s, DosFile& f);
-// One line without its CR LF (or LF); error 62 past the end.
-std::string ReadFileLine(Surface& s, DosFile& f);
+// One line without its CR LF (or LF); error 62 past the end. Only the first
+// `max_bytes` bytes of the line are kept; the rest is skipped to the line end,
+// so a file without line ends costs no more than the caller can store.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
+std::string ReadFileLine(Surface& s, DosFile& f, size_t max_bytes = kMaxLineBytes);
 // One item of a quoted list: a quoted text (without quotes) or an unquoted
 // text trimmed of blanks, ended by a comma or line end; error 62 past the end.
+// An item keeps at most kMaxItemBytes; the rest is skipped to its separator.
+constexpr size_t kMaxItemBytes = size_t{64} << 10;
 std::string ReadItem(Surface& s, DosFile& f);
 // The number a text begins with after leading blanks: sign, digits, point,
 // exponent (E or D); 0 when it does not begin with one.

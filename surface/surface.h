@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "surface/files.h"
+
 namespace surface {
 
 constexpr int kWidth = 640;
@@ -127,6 +129,8 @@ struct Surface {
 
   FrontEnd front_end;
   PrinterChannel printer;
+  // Failures the file layer makes on purpose (tests only; none by default).
+  FileFaults file_faults;
 
   // Bumped by every operation that may change what is shown, so a front end
   // can skip presenting an unchanged frame.
@@ -167,6 +171,7 @@ constexpr int kTooManyFiles = 67;
 constexpr int kDeviceUnavailable = 68;
 constexpr int kPermissionDenied = 70;
 constexpr int kDiskNotReady = 71;
+constexpr int kDiskMediaError = 72;
 constexpr int kPathFileAccessError = 75;
 constexpr int kPathNotFound = 76;
 }  // namespace err
@@ -174,7 +179,6 @@ constexpr int kPathNotFound = 76;
 }  // namespace surface
 
 #include "surface/command.h"
-#include "surface/files.h"
 #include "surface/graphics.h"
 #include "surface/keyboard.h"
 #include "surface/printer.h"

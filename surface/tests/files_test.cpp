@@ -108,6 +108,7 @@ TEST_F(FilesTest, FailuresReportTheirNumberAndHaveNoEffect) {
   WriteWholeFile("PLAIN.TXT", "text\r\n");
   fs::create_directory("ADIR");
   ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+  ASSERT_EQ(symlink("LOOP", "LOOP"), 0);
   struct Case {
     const char* what;
     std::function<void(Surface&)> run;
@@ -125,18 +126,40 @@ TEST_F(FilesTest, FailuresReportTheirNumberAndHaveNoEffect) {
       {"delete of a directory", [](Surface& s) { DeleteFile(s, "adir"); }, err::kPathFileAccessError},
       {"delete of a pipe", [](Surface& s) { DeleteFile(s, "pipe"); }, err::kPathFileAccessError},
       // A pipe with nobody at its other end is refused at once instead of waited for.
+      // Both are file errors: the device numbers would read as the printer's.
       {"append to a pipe nobody reads",
        [](Surface& s) {
          DosFile f;
          EXPECT_FALSE(OpenFile(s, f, "PIPE", FileMode::Append));
        },
-       err::kDeviceIoError},
+       err::kPathFileAccessError},
       {"output to a pipe nobody reads",
        [](Surface& s) {
          DosFile f;
          EXPECT_FALSE(OpenFile(s, f, "PIPE", FileMode::Output));
        },
-       err::kDeviceIoError},
+       err::kPathFileAccessError},
+      {"records of a pipe",
+       [](Surface& s) {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s, f, "PIPE", FileMode::Random));
+         std::vector<uint8_t> record(1);
+         GetRecord(s, f, 1, record);
+         CloseFile(s, f);
+       },
+       err::kPathFileAccessError},
+      {"links that lead round in a circle",
+       [](Surface& s) {
+         DosFile f;
+         EXPECT_FALSE(OpenFile(s, f, "LOOP", FileMode::Input));
+       },
+       err::kPathNotFound},
+      {"appending to the program being run",
+       [](Surface& s) {
+         DosFile f;
+         EXPECT_FALSE(OpenFile(s, f, "/proc/self/exe", FileMode::Append));
+       },
+       err::kPermissionDenied},
       {"input from a pipe nobody writes reads as ended",
        [](Surface& s) {
          DosFile f;
@@ -559,7 +582,7 @@ TEST_F(FilesTest, WholeFileFailuresReportTheirNumberAndLeaveEverythingAsItWas) {
          signal(SIGXFSZ, old_handler);
          return ok;
        },
-       err::kDeviceIoError},
+       err::kDiskFull},
       {"record run on a closed file",
        [&](Surface& s, auto&) {
          DosFile f;
@@ -588,6 +611,169 @@ TEST_F(FilesTest, WholeFileFailuresReportTheirNumberAndLeaveEverythingAsItWas) {
     EXPECT_EQ(ReadWholeFile("PLAIN.TXT"), "text\r\n");
     EXPECT_EQ(ReadWholeFile("Locked/Keep.TXT"), "kept\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("Locked"), fs::directory_iterator()), 1);
+  }
+}
+
+// A caller gets no more of a line or an item than it can use; the rest is
+// skipped to the line end or the separator, and what follows reads as usual.
+TEST_F(FilesTest, LongLinesAndItemsKeepOnlyTheirBoundAndTheRestIsSkipped) {
+  WriteWholeFile("LONG.TXT", std::string(300, 'x') + "\r\n" + std::string(kMaxLineBytes + 1000, 'a') + "\r\nnext\r\n");
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "LONG.TXT", FileMode::Input));
+  EXPECT_EQ(ReadFileLine(s_, f, 80), std::string(80, 'x'));
+  EXPECT_EQ(ReadFileLine(s_, f), std::string(kMaxLineBytes, 'a'));
+  EXPECT_EQ(ReadFileLine(s_, f, 80), "next");
+  EXPECT_TRUE(AtEndOfFile(s_, f));
+  CloseFile(s_, f);
+
+  const std::string long_item(kMaxItemBytes + 500, 'q');
+  WriteWholeFile("LONG.2AX", '"' + long_item + "\" tail," + long_item + " ,7\r\n\"x\"\r\n");
+  ASSERT_TRUE(OpenFile(s_, f, "LONG.2AX", FileMode::Input));
+  EXPECT_EQ(ReadItem(s_, f), std::string(kMaxItemBytes, 'q'));
+  EXPECT_EQ(ReadItem(s_, f), std::string(kMaxItemBytes, 'q'));
+  EXPECT_DOUBLE_EQ(ReadNumberItem(s_, f), 7);
+  EXPECT_EQ(ReadItem(s_, f), "x");
+  EXPECT_TRUE(AtEndOfFile(s_, f));
+  CloseFile(s_, f);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A device that never ends (a settings file linked to /dev/zero) reads as
+// ended once kMaxStreamTextBytes are read, so no reader is held for ever.
+TEST_F(FilesTest, ADeviceThatNeverEndsReadsAsEndedAtTheLimit) {
+  ASSERT_EQ(symlink("/dev/zero", "ZERO.CNF"), 0);
+  EXPECT_EXIT(
+      {
+        alarm(60);  // a reader that never stops fails the test instead of hanging it
+        for (const bool lines : {false, true}) {
+          DosFile f;
+          if (!OpenFile(s_, f, "zero.cnf", FileMode::Input)) std::exit(2);
+          int reads = 0;
+          for (; reads < 7 && !AtEndOfFile(s_, f); ++reads) {
+            const size_t got = lines ? ReadFileLine(s_, f).size() : ReadItem(s_, f).size();
+            if (got != (lines ? kMaxLineBytes : kMaxItemBytes)) std::exit(3);
+          }
+          if (reads != 1) std::exit(4);
+          CloseFile(s_, f);
+        }
+        std::exit(errors_.empty() ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A save renames a new file over the old name, which would split a file with
+// other hard links in two: the new contents are written into the file itself,
+// and its mode, its links and the symbolic links leading to it stay.
+TEST_F(FilesTest, SavingAFileWithOtherLinksGivesEveryNameTheNewContents) {
+  WriteWholeFile("Orig.DAT", "old contents\r\n");
+  ASSERT_EQ(chmod("Orig.DAT", 0640), 0);
+  ASSERT_EQ(link("Orig.DAT", "Other.DAT"), 0);
+  ASSERT_EQ(symlink("Orig.DAT", "Sym.DAT"), 0);
+  struct stat before {};
+  ASSERT_EQ(stat("Orig.DAT", &before), 0);
+  const std::vector<std::string> entries = Entries();
+  const std::string big(200000, 'b');  // more than one piece of the copy
+  struct Case {
+    const char* how;
+    std::function<void()> save;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"text through the symbolic link",
+       [&] {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s_, f, "SYM.DAT", FileMode::Output));
+         WriteFileLine(s_, f, "new text");
+         CloseFile(s_, f);
+       },
+       "new text\r\n"},
+      {"records",
+       [&] {
+         DosFile f;
+         ASSERT_TRUE(OpenFile(s_, f, "ORIG.DAT", FileMode::RandomNew, 4));
+         PutRecord(s_, f, 1, Bytes("abcd"));
+         PutRecord(s_, f, 2, Bytes("ef"));
+         CloseFile(s_, f);
+       },
+       std::string("abcdef\0\0", 8)},
+      {"a whole file larger than before", [&] { EXPECT_TRUE(WriteFileBytes(s_, "other.dat", Bytes(big))); }, big},
+      {"a whole file shorter than before", [&] { EXPECT_TRUE(WriteFileBytes(s_, "orig.dat", Bytes("x"))); }, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.save();
+    EXPECT_EQ(ReadWholeFile("Orig.DAT"), c.want);
+    EXPECT_EQ(ReadWholeFile("Other.DAT"), c.want);
+    struct stat after {};
+    ASSERT_EQ(stat("Other.DAT", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_TRUE(fs::is_symlink("Sym.DAT"));
+    EXPECT_EQ(Entries(), entries) << "no backup or temporary is left";
+    EXPECT_TRUE(errors_.empty());
+  }
+}
+
+// A rewrite that fails part way puts the old contents back in every name, and
+// has done so (and tidied up) before the handler, which may end the program, runs.
+TEST_F(FilesTest, ALinkedFileWhoseRewriteFailsGetsItsOldContentsBack) {
+  const std::string old_text(100000, 'o');
+  WriteWholeFile("Orig.DAT", old_text);
+  ASSERT_EQ(link("Orig.DAT", "Other.DAT"), 0);
+  const std::vector<std::string> entries = Entries();
+  std::vector<std::string> entries_when_reported;
+  std::string contents_when_reported;
+  s_.on_error = [&](int code) {
+    errors_.push_back(code);
+    entries_when_reported = Entries();
+    contents_when_reported = ReadWholeFile("Other.DAT");
+  };
+  ASSERT_TRUE(ParseFileFault("rename:1", s_.file_faults));
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "ORIG.DAT", FileMode::Output));
+  WriteFileText(s_, f, std::string(150000, 'n'));  // the failure comes after the first piece is in
+  CloseFile(s_, f);
+  EXPECT_EQ(errors_, std::vector<int>{err::kDiskMediaError});
+  EXPECT_EQ(entries_when_reported, entries);
+  EXPECT_EQ(contents_when_reported, old_text);
+  EXPECT_EQ(ReadWholeFile("Orig.DAT"), old_text);
+  EXPECT_EQ(Entries(), entries);
+}
+
+// A made failure fails the n-th operation of its kind as a real one would: the
+// error the disk would give (one it has no name for reads as a disk-media
+// error), the old file kept, nothing left behind, and the operations before it
+// done as usual.
+TEST_F(FilesTest, MadeFailuresFailTheNthOperationOfTheirKind) {
+  struct Case {
+    const char* fault;
+    std::vector<int> errors;
+    bool a_saved;  // of two saves of three lines each, A.TXT then B.TXT
+    bool b_saved;
+  };
+  const Case cases[] = {
+      {"open:2", {err::kDiskMediaError}, true, false},   {"write:5", {err::kDiskMediaError}, true, false},
+      {"full:1", {err::kDiskFull}, false, true},         {"close:1", {err::kDiskMediaError}, false, true},
+      {"rename:2", {err::kDiskMediaError}, true, false}, {"write:7", {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    errors_.clear();
+    s_.file_faults = FileFaults{};
+    ASSERT_TRUE(ParseFileFault(c.fault, s_.file_faults));
+    for (const char* name : {"A.TXT", "B.TXT"}) {
+      WriteWholeFile(name, "old\r\n");
+      DosFile f;
+      if (!OpenFile(s_, f, name, FileMode::Output)) continue;
+      for (const char* line : {"one", "two", "three"}) WriteFileLine(s_, f, line);
+      CloseFile(s_, f);
+    }
+    const std::string saved = "one\r\ntwo\r\nthree\r\n";
+    EXPECT_EQ(errors_, c.errors);
+    EXPECT_EQ(ReadWholeFile("A.TXT"), c.a_saved ? saved : "old\r\n");
+    EXPECT_EQ(ReadWholeFile("B.TXT"), c.b_saved ? saved : "old\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
   }
 }
 
