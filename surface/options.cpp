@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "surface/options.h"
 
@@ -29,7 +30,10 @@ void PrintUsage(const char* program, const char* usage_argument) {
       "  --aspect=4:3|1:1         shape of the picture in the window (sdl, default 4:3)\n"
       "  --scale=N                starting window scale 1-16 (sdl, default the largest that fits)\n"
       "  --help                   show this text and exit\n"
-      "  --version                show the version and exit\n",
+      "  --version                show the version and exit\n"
+      "For testing (headless):\n"
+      "  --fail-file=KIND:N       make the N-th file operation of a kind fail: open, write, close\n"
+      "                           or rename as on a damaged disk, full as a write on a full disk\n",
       program, usage_argument);
 }
 
@@ -98,7 +102,7 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       std::exit(0);
     }
     const bool known = name == "--frontend" || name == "--keys" || name == "--snap-dir" || name == "--printer" ||
-                       name == "--clock" || name == "--aspect" || name == "--scale";
+                       name == "--clock" || name == "--aspect" || name == "--scale" || name == "--fail-file";
     if (!known) FailOption(program, "unknown option '" + shown + "'");
     if (!has_value || value.empty()) FailOption(program, "option '" + std::string(name) + "' needs a value");
     if (name == "--frontend") {
@@ -114,6 +118,10 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       double seconds = 0;
       if (!ParseClockTime(value, seconds)) FailOption(program, "bad value in '" + shown + "' (HH:MM:SS)");
       o.clock = value;
+    } else if (name == "--fail-file") {
+      if (!ParseFileFault(value, o.file_faults)) {
+        FailOption(program, "bad value in '" + shown + "' (KIND:N, KIND open, write, full, close or rename)");
+      }
     } else if (name == "--aspect") {
       if (value != "4:3" && value != "1:1") FailOption(program, "bad value in '" + shown + "' (4:3 or 1:1)");
       o.aspect = value;
@@ -125,9 +133,11 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
     if (i > first) o.argument += ' ';
     o.argument += argv[i];
   }
-  if (!o.keys.empty()) {
+  for (const auto& [given, option] :
+       {std::pair{!o.keys.empty(), "--keys"}, std::pair{o.file_faults.kind != FileFaults::Kind::None, "--fail-file"}}) {
+    if (!given) continue;
     if (o.frontend.empty()) o.frontend = "headless";
-    if (o.frontend != "headless") FailOption(program, "--keys works only with --frontend=headless");
+    if (o.frontend != "headless") FailOption(program, std::string(option) + " works only with --frontend=headless");
   }
   return o;
 }

@@ -2,14 +2,21 @@
 // one at a time, so that every step of the script happens exactly when the
 // program next asks for a key. Time is virtual: it starts at the --clock time,
 // moves 1 ms at every poll that finds no key and jumps over pauses and waits.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 #include "surface/headless/headless.h"
 
@@ -21,14 +28,20 @@ constexpr int64_t kMicrosPerSecond = 1000000;
 constexpr int64_t kPollStepMicros = 1000;
 // A run whose script is used up ends after this much virtual time without a key.
 constexpr int64_t kQuietLimitMicros = 3600 * kMicrosPerSecond;
+constexpr int kBadScriptStatus = 1;
 constexpr int kLoopEndStatus = 3;
+constexpr int kSnapshotLostStatus = 4;
 
 struct HeadlessRun {
-  std::vector<ScriptStep> steps;
-  size_t next = 0;  // the step the script is at
+  std::deque<ScriptStep> given;             // steps handed over whole, typed first
+  std::unique_ptr<KeyScriptReader> script;  // then these, read only as they are needed
+  std::string script_name;
+  std::optional<ScriptStep> step;  // the step the script is at, once read
+  bool used_up = false;
   std::string snap_dir;
   double start_seconds = 0;
   int64_t now_micros = 0;         // virtual time since the start
+  int64_t step_from_micros = 0;   // when the step before the current one was done
   int64_t hold_until_micros = 0;  // while at a Wait step
   int idle_left = 0;              // while at an Idle step
   int64_t used_up_at_micros = 0;  // when the last step was done
@@ -44,36 +57,66 @@ int64_t ToMicros(double seconds) {
   return std::llround(std::min(seconds, kYear) * kMicrosPerSecond);
 }
 
-bool UsedUp(const HeadlessRun& run) { return run.next >= run.steps.size(); }
-
-// Starts the hold of the step the script has reached.
-void EnterStep(HeadlessRun& run) {
-  if (UsedUp(run)) {
-    run.used_up_at_micros = run.now_micros;
-    return;
-  }
-  const ScriptStep& step = run.steps[run.next];
-  if (step.kind == ScriptStep::Kind::Wait) run.hold_until_micros = run.now_micros + ToMicros(step.seconds);
-  if (step.kind == ScriptStep::Kind::Idle) run.idle_left = step.polls;
+[[noreturn]] void EndBadScript(Surface& s, HeadlessRun& run, int line, const std::string& message) {
+  std::fprintf(stderr, "%s:%d: %s\n", run.script_name.c_str(), line, message.c_str());
+  run.ending = true;  // the script was not used up, so there is no "end" to show
+  EndProgram(s, kBadScriptStatus);
 }
+
+// The step the script is at, read when it is first needed; nullptr once the
+// script is used up. A Wait's hold and an Idle's count start from when the
+// step before was done, as though it had been read then.
+const ScriptStep* CurrentStep(Surface& s, HeadlessRun& run) {
+  if (run.step) return &*run.step;
+  if (run.used_up) return nullptr;
+  ScriptStep next;
+  bool have = false;
+  if (!run.given.empty()) {
+    next = std::move(run.given.front());
+    run.given.pop_front();
+    have = true;
+  } else if (run.script) {
+    int line = 0;
+    std::string message;
+    switch (ReadScriptStep(*run.script, next, line, message)) {
+      case ScriptRead::Step: have = true; break;
+      case ScriptRead::End: break;
+      case ScriptRead::Error: EndBadScript(s, run, line, message);
+    }
+  }
+  if (!have) {
+    run.used_up = true;
+    run.used_up_at_micros = run.step_from_micros;
+    run.script.reset();
+    return nullptr;
+  }
+  if (next.kind == ScriptStep::Kind::Wait) run.hold_until_micros = run.step_from_micros + ToMicros(next.seconds);
+  if (next.kind == ScriptStep::Kind::Idle) run.idle_left = next.polls;
+  run.step = std::move(next);
+  return &*run.step;
+}
+
+bool UsedUp(Surface& s, HeadlessRun& run) { return CurrentStep(s, run) == nullptr; }
 
 void FinishStep(HeadlessRun& run) {
-  ++run.next;
-  EnterStep(run);
+  run.step.reset();
+  run.step_from_micros = run.now_micros;
 }
 
-void TakeSnapshot(const Surface& s, const HeadlessRun& run, const std::string& name) {
-  if (!run.snap_dir.empty()) WriteSnapshot(s, run.snap_dir, name);
+// A snapshot that cannot be written ends the run: what it was to show is lost.
+void TakeSnapshot(Surface& s, const HeadlessRun& run, const std::string& name) {
+  if (run.snap_dir.empty() || WriteSnapshot(s, run.snap_dir, name)) return;
+  std::fprintf(stderr, "ending the run: a snapshot was lost\n");
+  EndProgram(s, kSnapshotLostStatus);
 }
 
 // Works through the script up to the next key and pushes it; false when the
 // key is still held back (or the script is used up). A blocking wait gets past
 // every hold, moving the clock on as far as a Wait step needs.
 bool ReleaseKey(Surface& s, HeadlessRun& run, Ask ask) {
-  while (!UsedUp(run)) {
-    const ScriptStep& step = run.steps[run.next];
-    switch (step.kind) {
-      case ScriptStep::Kind::Snap: TakeSnapshot(s, run, step.name); break;
+  while (const ScriptStep* step = CurrentStep(s, run)) {
+    switch (step->kind) {
+      case ScriptStep::Kind::Snap: TakeSnapshot(s, run, step->name); break;
       case ScriptStep::Kind::Wait:
         if (run.now_micros < run.hold_until_micros) {
           if (ask != Ask::BlockingWait) return false;
@@ -90,7 +133,7 @@ bool ReleaseKey(Surface& s, HeadlessRun& run, Ask ask) {
         }
         break;
       case ScriptStep::Kind::Key:
-        s.keys.push_back(step.key);
+        s.keys.push_back(step->key);
         FinishStep(run);
         return true;
     }
@@ -100,8 +143,8 @@ bool ReleaseKey(Surface& s, HeadlessRun& run, Ask ask) {
 }
 
 // Ends a run that has been left without keys for an hour of virtual time.
-void CheckQuietLimit(Surface& s, const HeadlessRun& run) {
-  if (UsedUp(run) && s.keys.empty() && run.now_micros - run.used_up_at_micros >= kQuietLimitMicros) {
+void CheckQuietLimit(Surface& s, HeadlessRun& run) {
+  if (s.keys.empty() && UsedUp(s, run) && run.now_micros - run.used_up_at_micros >= kQuietLimitMicros) {
     std::fprintf(stderr, "key script used up and no key asked for in an hour of virtual time: ending\n");
     EndProgram(s, kLoopEndStatus);
   }
@@ -125,7 +168,8 @@ void Wait(Surface& s, HeadlessRun& run, double seconds) {
   const int64_t limit = run.now_micros + ToMicros(seconds);
   for (;;) {
     if (ReleaseKey(s, run, Ask::TimedWait)) return;
-    if (UsedUp(run) || run.steps[run.next].kind != ScriptStep::Kind::Wait) break;
+    const ScriptStep* step = CurrentStep(s, run);
+    if (!step || step->kind != ScriptStep::Kind::Wait) break;
     if (run.hold_until_micros > limit) break;
     run.now_micros = run.hold_until_micros;
   }
@@ -143,33 +187,47 @@ double Clock(const HeadlessRun& run) {
   return std::fmod(t, 86400.0);
 }
 
-void End(const Surface& s, HeadlessRun& run) {
+void End(Surface& s, HeadlessRun& run) {
   if (run.ending) return;
   run.ending = true;
   TakeSnapshot(s, run, "end");
 }
 
-// Reads the whole script; standard input for "-". Plain stdio: a directory or
-// a device that fails mid-read gives an error, not an exception.
-bool ReadScriptText(const std::string& path, std::string& text, std::string& error) {
+// Opens the key script; standard input for "-". A script that is a file is
+// read through once first, keeping nothing, so that a bad one runs nothing.
+bool OpenScript(const std::string& path, HeadlessConfig& config, std::string& error) {
   const bool from_stdin = path == "-";
   const std::string shown = from_stdin ? "standard input" : "'" + path + "'";
-  std::FILE* in = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
-  if (!in) {
-    error = "cannot read key script " + shown + ": " + std::strerror(errno);
+  const auto fail = [&](int e) {
+    error = "cannot read key script " + shown + ": " + std::strerror(e);
     return false;
+  };
+  auto script = std::make_unique<KeyScriptReader>();
+  script->fd = from_stdin ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  script->owns_fd = !from_stdin;
+  if (script->fd < 0) return fail(errno);
+  struct stat st {};
+  if (fstat(script->fd, &st) != 0) return fail(errno);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+  config.script_name = from_stdin ? "(standard input)" : path;
+  if (S_ISREG(st.st_mode)) {
+    const off_t start = lseek(script->fd, 0, SEEK_CUR);
+    KeyScriptReader check;
+    check.fd = script->fd;
+    ScriptStep step;
+    int line = 0;
+    std::string message;
+    for (;;) {
+      const ScriptRead read = ReadScriptStep(check, step, line, message);
+      if (read == ScriptRead::End) break;
+      if (read == ScriptRead::Error) {
+        error = config.script_name + ":" + std::to_string(line) + ": " + message;
+        return false;
+      }
+    }
+    if (start < 0 || lseek(script->fd, start, SEEK_SET) != start) return fail(errno);
   }
-  text.clear();
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
-  const bool failed = std::ferror(in) != 0;
-  const int read_errno = errno;
-  if (!from_stdin) std::fclose(in);
-  if (failed) {
-    error = "cannot read key script " + shown + ": " + std::strerror(read_errno);
-    return false;
-  }
+  config.script = std::move(script);
   return true;
 }
 
@@ -178,26 +236,20 @@ bool ReadScriptText(const std::string& path, std::string& text, std::string& err
 bool LoadHeadlessConfig(const Options& options, HeadlessConfig& config, std::string& error) {
   config = HeadlessConfig{};
   config.snap_dir = options.snap_dir;
+  config.file_faults = options.file_faults;
   if (!ParseClockTime(options.clock, config.start_seconds)) {
     error = "bad clock time '" + options.clock + "' (want HH:MM:SS)";
     return false;
   }
   if (options.keys.empty()) return true;
-  std::string text;
-  if (!ReadScriptText(options.keys, text, error)) return false;
-  int line = 0;
-  std::string message;
-  if (!ParseKeyScript(text, config.steps, line, message)) {
-    const std::string shown = options.keys == "-" ? "(standard input)" : options.keys;
-    error = shown + ":" + std::to_string(line) + ": " + message;
-    return false;
-  }
-  return true;
+  return OpenScript(options.keys, config, error);
 }
 
 void AttachHeadless(Surface& s, HeadlessConfig config) {
   auto run = std::make_shared<HeadlessRun>();
-  run->steps = std::move(config.steps);
+  run->given.assign(std::make_move_iterator(config.steps.begin()), std::make_move_iterator(config.steps.end()));
+  run->script = std::move(config.script);
+  run->script_name = config.script_name.empty() ? "key script" : config.script_name;
   // The program may change its current directory (a shell "cd"); snapshots stay where the run began.
   if (!config.snap_dir.empty()) {
     std::error_code ec;
@@ -205,7 +257,7 @@ void AttachHeadless(Surface& s, HeadlessConfig config) {
     run->snap_dir = ec ? config.snap_dir : absolute.string();
   }
   run->start_seconds = config.start_seconds;
-  EnterStep(*run);
+  s.file_faults = config.file_faults;
   s.front_end = FrontEnd{};
   s.front_end.poll = [run](Surface& surf) { Poll(surf, *run); };
   s.front_end.wait = [run](Surface& surf, double seconds) { Wait(surf, *run, seconds); };

@@ -1,8 +1,12 @@
 // The key-script language: white-space separated tokens; a line whose first
 // non-blank character is '#' is a comment; a bracket token names one key or a
 // control step, anything else types its characters (UTF-8, as CP437 codes).
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "surface/cp437.h"
@@ -189,87 +193,165 @@ bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& messag
   return false;
 }
 
-// Appends one key step per character of a plain run of text.
-bool TypeCharacters(std::string_view text, std::vector<ScriptStep>& steps, std::string& message) {
+// The key of one character of plain text (UTF-8, up to four bytes of the
+// run it begins); false with a message when it has none.
+bool CharacterKey(std::string_view run, size_t& used, ScriptStep& step, std::string& message) {
   size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t start = pos;
-    const char32_t c = DecodeUtf8(text, pos);
-    const std::string_view raw = text.substr(start, pos - start);
-    const int code = UnicodeToCp437(c);
-    if (c == 0xFFFD && raw != "\xEF\xBF\xBD") {
-      message = "text is not valid UTF-8";
+  const char32_t c = DecodeUtf8(run, pos);
+  const std::string_view raw = run.substr(0, pos);
+  used = pos;
+  const int code = UnicodeToCp437(c);
+  if (c == 0xFFFD && raw != "\xEF\xBF\xBD") {
+    message = "text is not valid UTF-8";
+    return false;
+  }
+  if (c < 0x20 || c == 0x7F) {
+    message = "control character " + std::to_string(c) + " in text (write <chr " + std::to_string(c) + ">)";
+    return false;
+  }
+  if (code < 0) {
+    message = "character " + std::string(raw) + " has no code page 437 form";
+    return false;
+  }
+  // Set field by field: a script is mostly characters, and a whole new step costs more.
+  step.kind = ScriptStep::Kind::Key;
+  step.key.assign(1, static_cast<char>(code));
+  step.seconds = 0;
+  step.polls = 0;
+  step.name.clear();
+  return true;
+}
+
+// The longest bracket token read: every valid one is far shorter.
+constexpr size_t kMaxBracketBytes = 256;
+constexpr size_t kReadPiece = 4096;
+
+// Makes at least `count` bytes from the reader's position available, unless
+// the source ends first; false with a message when it cannot be read.
+bool Fill(KeyScriptReader& r, size_t count, std::string& message) {
+  while (r.pending.size() - r.at < count && !r.source_done) {
+    if (r.at > 0) {  // what was parsed is dropped, so the buffer stays one piece or so
+      r.pending.erase(0, r.at);
+      r.at = 0;
+    }
+    if (r.fd < 0) {
+      r.source_done = true;
+      break;
+    }
+    char piece[kReadPiece];
+    // read(), not a buffered stream: a script typed into a pipe is used as it
+    // arrives instead of once a whole buffer is full.
+    const ssize_t got = read(r.fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      message = std::string("cannot read the script: ") + std::strerror(errno);
+      r.source_done = true;
       return false;
     }
-    if (c < 0x20 || c == 0x7F) {
-      message = "control character " + std::to_string(c) + " in text (write <chr " + std::to_string(c) + ">)";
-      return false;
-    }
-    if (code < 0) {
-      message = "character " + std::string(raw) + " has no code page 437 form";
-      return false;
-    }
-    ScriptStep step;
-    step.key = KeyString(1, static_cast<char>(code));
-    steps.push_back(std::move(step));
+    if (got == 0) r.source_done = true;
+    r.pending.append(piece, static_cast<size_t>(got));
   }
   return true;
 }
 
-bool ParseLine(std::string_view line, std::vector<ScriptStep>& steps, std::string& message) {
-  size_t pos = 0;
-  while (pos < line.size()) {
-    if (IsBlank(line[pos])) {
-      ++pos;
-      continue;
-    }
-    if (line[pos] == '<') {
-      const size_t close = line.find('>', pos + 1);
-      if (close == std::string_view::npos) {
-        message = "unclosed '<' (write <lt> for the character <)";
-        return false;
-      }
-      ScriptStep step;
-      if (!ParseBracket(line.substr(pos + 1, close - pos - 1), step, message)) return false;
-      steps.push_back(std::move(step));
-      pos = close + 1;
-      continue;
-    }
-    // Plain text runs to the next blank or bracket.
-    size_t end = pos;
-    while (end < line.size() && !IsBlank(line[end]) && line[end] != '<') ++end;
-    if (!TypeCharacters(line.substr(pos, end - pos), steps, message)) return false;
-    pos = end;
-  }
-  return true;
+// The byte `ahead` places past the reader's position, or -1 past the end.
+int Peek(KeyScriptReader& r, size_t ahead, bool& failed, std::string& message) {
+  if (!Fill(r, ahead + 1, message)) failed = true;
+  if (r.pending.size() - r.at <= ahead) return -1;
+  return static_cast<unsigned char>(r.pending[r.at + ahead]);
 }
 
 }  // namespace
+
+KeyScriptReader::~KeyScriptReader() {
+  if (owns_fd && fd >= 0) close(fd);
+}
+
+ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line, std::string& message) {
+  bool failed = false;
+  const auto peek = [&](size_t ahead) { return Peek(r, ahead, failed, message); };
+  const auto fail = [&] {
+    error_line = r.line;
+    return ScriptRead::Error;
+  };
+  // A byte-order mark some editors put first is no key.
+  if (r.at_script_start) {
+    r.at_script_start = false;
+    if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) r.at += 3;
+  }
+  for (;;) {
+    const int c = peek(0);
+    if (failed) return fail();
+    if (c < 0) return ScriptRead::End;
+    if (c == '\n') {
+      ++r.at;
+      ++r.line;
+      r.at_line_start = true;
+      continue;
+    }
+    if (IsBlank(static_cast<char>(c))) {
+      ++r.at;
+      continue;
+    }
+    if (r.at_line_start && c == '#') {  // a comment line, skipped without keeping it
+      while (peek(0) >= 0) {
+        const size_t end = r.pending.find('\n', r.at);
+        r.at = end == std::string::npos ? r.pending.size() : end;
+        if (end != std::string::npos) break;
+      }
+      if (failed) return fail();
+      continue;
+    }
+    r.at_line_start = false;
+    if (c == '<') {
+      size_t close_at = 1;
+      for (;; ++close_at) {
+        const int b = peek(close_at);
+        if (failed) return fail();
+        if (b == '>') break;
+        if (b < 0 || b == '\n') {
+          message = "unclosed '<' (write <lt> for the character <)";
+          return fail();
+        }
+        if (close_at > kMaxBracketBytes) {
+          message = "token longer than " + std::to_string(kMaxBracketBytes) + " bytes";
+          return fail();
+        }
+      }
+      step = ScriptStep{};
+      if (!ParseBracket(std::string_view(r.pending).substr(r.at + 1, close_at - 1), step, message)) return fail();
+      r.at += close_at + 1;
+      return ScriptRead::Step;
+    }
+    // One character of plain text, which runs to the next blank or bracket.
+    peek(3);  // a character takes four bytes at most
+    if (failed) return fail();
+    const std::string_view ahead = std::string_view(r.pending).substr(r.at, 4);
+    size_t run = 1;
+    while (run < ahead.size() && !IsBlank(ahead[run]) && ahead[run] != '<') ++run;
+    size_t used = 0;
+    if (!CharacterKey(ahead.substr(0, run), used, step, message)) return fail();
+    r.at += used;
+    return ScriptRead::Step;
+  }
+}
 
 bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, int& error_line, std::string& message) {
   steps.clear();
   error_line = 0;
   message.clear();
-  int number = 0;
-  // A byte-order mark some editors put first is no key.
-  size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    ++number;
-    const size_t first = line.find_first_not_of(" \t\r\f\v");
-    const bool comment = first != std::string_view::npos && line[first] == '#';
-    if (!comment && !ParseLine(line, steps, message)) {
-      error_line = number;
-      steps.clear();
-      return false;
+  KeyScriptReader r;
+  r.pending = std::string(text);
+  r.source_done = true;
+  ScriptStep step;
+  for (;;) {
+    switch (ReadScriptStep(r, step, error_line, message)) {
+      case ScriptRead::Step: steps.push_back(std::move(step)); break;
+      case ScriptRead::End: return true;
+      case ScriptRead::Error: steps.clear(); return false;
     }
-    start = end + 1;
   }
-  return true;
 }
-
 bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
   int line = 0;
   std::string message;

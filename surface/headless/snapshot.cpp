@@ -104,13 +104,13 @@ bool ValidPages(const Surface& s) {
 
 }  // namespace
 
-void WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name) {
+bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name) {
   const fs::path base = fs::path(dir) / name;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (!ValidPages(s)) {
     std::fprintf(stderr, "snapshot %s: the surface has no visible page to show\n", name.c_str());
-    return;
+    return false;
   }
   const auto with = [&](const char* ext) {
     fs::path p = base;
@@ -126,6 +126,7 @@ void WriteSnapshot(const Surface& s, const std::string& dir, const std::string& 
   }
   ok = Replace(with(".txt"), [&](const fs::path& p) { return WriteBytes(p, TextOfVisible(s)); }) && ok;
   if (!ok) std::fprintf(stderr, "snapshot %s: cannot write all its files in '%s'\n", name.c_str(), dir.c_str());
+  return ok;
 }
 
 }  // namespace surface

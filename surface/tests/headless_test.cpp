@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,12 +186,25 @@ TEST_F(Headless, SnapshotShowsTheVisiblePagesOnly) {
   EXPECT_FALSE(PathExists(snaps_ + "/gfx.pgm"));
 }
 
-TEST_F(Headless, SnapshotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+TEST_F(Headless, SnapshotThatCannotBeWrittenIsReportedAndLeavesWhatIsThere) {
   testing_support::WriteWholeFile(snaps_, "a file where the directory should be");
   ::testing::internal::CaptureStderr();
-  WriteSnapshot(s_, snaps_, "blocked");
+  EXPECT_FALSE(WriteSnapshot(s_, snaps_, "blocked"));
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("snapshot blocked"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(snaps_), "a file where the directory should be");
+}
+
+// A run whose snapshots are lost has failed, whether the one lost was asked
+// for by the script or is the "end" one; it ends when the first is lost.
+TEST_F(Headless, ALostSnapshotEndsTheRunWithStatus4) {
+  testing_support::WriteWholeFile(snaps_, "a file where the directory should be");
+  Attach("a <snap lost> b");
+  EXPECT_EQ(WaitKeys(s_), "a");
+  EXPECT_EXIT(WaitKeys(s_), ::testing::ExitedWithCode(4), "snapshot lost");
+  Attach("a");
+  EXPECT_EQ(WaitKeys(s_), "a");
+  EXPECT_EXIT(WaitKeys(s_), ::testing::ExitedWithCode(4), "snapshot end");
+  EXPECT_EXIT(EndProgram(s_, 0), ::testing::ExitedWithCode(4), "snapshot end");
 }
 
 TEST_F(Headless, GraphicsTextIsReadFromTheVisiblePage) {
@@ -263,6 +278,21 @@ TEST_F(Headless, SnapshotsStayInTheSnapDirAfterTheProgramChangesDirectory) {
   EXPECT_TRUE(PathExists(snaps_ + "/end.txt"));
 }
 
+// The steps a configuration's script still has to give (-1 when one is bad).
+int StepsLeft(HeadlessConfig& config) {
+  if (!config.script) return static_cast<int>(config.steps.size());
+  int count = static_cast<int>(config.steps.size());
+  ScriptStep step;
+  int line = 0;
+  std::string message;
+  for (;;) {
+    const ScriptRead read = ReadScriptStep(*config.script, step, line, message);
+    if (read == ScriptRead::End) return count;
+    if (read == ScriptRead::Error) return -1;
+    ++count;
+  }
+}
+
 TEST_F(Headless, ScriptFromStandardInput) {
   const std::string path = dir_ + "/in.keys";
   testing_support::WriteWholeFile(path, "ab\n<Enter>\n");
@@ -273,9 +303,85 @@ TEST_F(Headless, ScriptFromStandardInput) {
         if (!std::freopen(path.c_str(), "r", stdin)) std::exit(9);
         HeadlessConfig config;
         std::string error;
-        std::exit(LoadHeadlessConfig(options, config, error) ? static_cast<int>(config.steps.size()) : 8);
+        std::exit(LoadHeadlessConfig(options, config, error) ? StepsLeft(config) : 8);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+// Keys typed into a pipe are given as they come: the run never waits for the
+// script to end, nor holds more of it than the token it is at.
+TEST_F(Headless, ScriptFromAPipeIsUsedAsItIsTyped) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  HeadlessConfig config;
+  config.script = std::make_unique<KeyScriptReader>();
+  config.script->fd = ends[0];
+  config.script->owns_fd = true;
+  config.snap_dir = snaps_;
+  AttachHeadless(s_, std::move(config));
+  const auto type = [&](std::string_view keys) {
+    ASSERT_EQ(write(ends[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  };
+  type("a <Ent");
+  EXPECT_EQ(WaitKeys(s_), "a");
+  type("er> b");
+  EXPECT_EQ(WaitKeys(s_), "\r");
+  type("\n<Bogus>\n");
+  close(ends[1]);
+  EXPECT_EQ(WaitKeys(s_), "b");
+  // A bad line met during the run ends it with the status of a bad script, and no "end" snapshot.
+  EXPECT_EXIT(WaitKeys(s_), ::testing::ExitedWithCode(1), "key script:2: unknown token <Bogus>");
+  EXPECT_FALSE(PathExists(snaps_ + "/end.txt"));
+}
+
+// A script that never ends, or one of megabytes, costs no more memory than a short one.
+TEST_F(Headless, LongAndEndlessScriptsAreReadWithoutBeingHeld) {
+  Options options;
+  options.keys = "/dev/zero";
+  EXPECT_EXIT(
+      {
+        alarm(60);  // reading it whole would never end: fail the test instead of hanging it
+        HeadlessConfig config;
+        std::string error;
+        if (!LoadHeadlessConfig(options, config, error)) std::exit(9);
+        AttachHeadless(s_, std::move(config));
+        WaitKeys(s_);
+      },
+      ::testing::ExitedWithCode(1), "/dev/zero:1: control character 0");
+
+  // The peak memory of a run through the whole of a script file, in kilobytes.
+  // Both runs are forked from the same state, so only what each run holds differs.
+  const auto peak_kb = [&](const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+      Options o;
+      o.keys = path;
+      HeadlessConfig config;
+      std::string error;
+      if (!LoadHeadlessConfig(o, config, error)) _exit(9);
+      AttachHeadless(s_, std::move(config));
+      for (;;) WaitKeys(s_);  // the run ends when the script is used up
+    }
+    int status = 0;
+    rusage usage{};
+    EXPECT_EQ(wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return usage.ru_maxrss;
+  };
+  const std::string short_script = dir_ + "/short.keys", long_script = dir_ + "/long.keys";
+  testing_support::WriteWholeFile(short_script, "k <Enter> <wait 1>\n");
+  {
+    // Mostly comment, so that the run is quick, with keys in every kilobyte.
+    const std::string piece = "# " + std::string(1000, '-') + "\nk <Enter> <wait 1>\n";
+    std::FILE* out = std::fopen(long_script.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    for (size_t written = 0; written < (size_t{5} << 20); written += piece.size()) {
+      std::fwrite(piece.data(), 1, piece.size(), out);
+    }
+    std::fclose(out);
+  }
+  const long short_kb = peak_kb(short_script);
+  EXPECT_LT(peak_kb(long_script) - short_kb, 2 * 1024);
 }
 
 TEST_F(Headless, NoSnapDirWritesNothing) {
@@ -308,15 +414,18 @@ TEST_F(Headless, LoadingTheConfiguration) {
   options.keys = dir_ + "/good.keys";
   options.snap_dir = "out";
   options.clock = "23:59:30";
+  ASSERT_TRUE(ParseFileFault("close:2", options.file_faults));
   testing_support::WriteWholeFile(options.keys, "ab <Esc>\n");
   ASSERT_TRUE(LoadHeadlessConfig(options, config, error)) << error;
-  EXPECT_EQ(config.steps.size(), 3u);
+  EXPECT_EQ(StepsLeft(config), 3);
+  EXPECT_EQ(config.file_faults.kind, FileFaults::Kind::Close);
+  EXPECT_EQ(config.file_faults.nth, 2);
   EXPECT_EQ(config.snap_dir, "out");
   EXPECT_DOUBLE_EQ(config.start_seconds, 86370);
 
   options.keys.clear();
   ASSERT_TRUE(LoadHeadlessConfig(options, config, error));
-  EXPECT_TRUE(config.steps.empty());
+  EXPECT_EQ(StepsLeft(config), 0);
 }
 
 // Runs ParseOptions over a command line given as words.
@@ -348,6 +457,11 @@ TEST(Options, OptionsThenTheArgumentJoined) {
   EXPECT_EQ(o.keys, "-");
   EXPECT_EQ(o.frontend, "headless") << "a key script implies the headless front end";
 
+  o = Parse({"--fail-file=rename:12"});
+  EXPECT_EQ(o.file_faults.kind, FileFaults::Kind::Rename);
+  EXPECT_EQ(o.file_faults.nth, 12);
+  EXPECT_EQ(o.frontend, "headless") << "failures are made only in headless runs";
+
   EXPECT_EQ(Parse({"--", "--odd-name"}).argument, "--odd-name");
   EXPECT_EQ(Parse({"-", "x"}).argument, "- x");
 }
@@ -369,6 +483,11 @@ TEST(Options, BadOptionsExitWithStatus2NamingThem) {
       {{"--scale=two"}, "'--scale=two'"},
       {{"--help=yes"}, "'--help' takes no value"},
       {{"--frontend=sdl", "--keys=k"}, "--keys"},
+      {{"--fail-file=write"}, "'--fail-file=write'"},
+      {{"--fail-file=write:0"}, "'--fail-file=write:0'"},
+      {{"--fail-file=seek:1"}, "'--fail-file=seek:1'"},
+      {{"--fail-file=full:x"}, "'--fail-file=full:x'"},
+      {{"--fail-file=open:3", "--frontend=sdl"}, "--fail-file works only with --frontend=headless"},
   };
   for (const auto& c : cases) {
     EXPECT_EXIT(Parse(c.words), ::testing::ExitedWithCode(2), c.named) << c.words[0];
@@ -383,7 +502,8 @@ TEST(Options, HelpAndVersionPrintAndExit0) {
   };
   EXPECT_EXIT(run({"--help"}), ::testing::ExitedWithCode(0),
               "^Usage: prog \\[OPTIONS\\] \\[FILE\\].*--frontend=headless\\|sdl.*--keys=SCRIPT.*--snap-dir=DIR.*"
-              "--printer=DEST.*--clock=HH:MM:SS.*--aspect=4:3\\|1:1.*--scale=N.*--help.*--version");
+              "--printer=DEST.*--clock=HH:MM:SS.*--aspect=4:3\\|1:1.*--scale=N.*--help.*--version.*"
+              "For testing.*--fail-file=KIND:N");
   EXPECT_EXIT(run({"--version", "--bogus"}), ::testing::ExitedWithCode(0), "^prog 4\\.2\n$");
 }
 

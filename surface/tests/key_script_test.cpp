@@ -118,7 +118,7 @@ TEST(KeyScript, ControlSteps) {
 
 TEST(KeyScript, ErrorsNameTheirLine) {
   const struct {
-    std::string_view script;
+    std::string script;
     int line;
     const char* fragment;  // part of the message
   } cases[] = {
@@ -138,8 +138,9 @@ TEST(KeyScript, ErrorsNameTheirLine) {
       {"<nul 1 2>", 1, "unknown token"},
       {"# fine\n\xe2\x82\xac", 2, "code page 437"},  // €
       {"\xff", 1, "UTF-8"},
-      {std::string_view("a\0b", 3), 1, "control character 0"},
+      {std::string("a\0b", 3), 1, "control character 0"},
       {"x\x1b", 1, "<chr 27>"},
+      {"# a comment may be long: " + std::string(100000, '#') + "\n<" + std::string(300, 'w') + ">", 2, "longer than"},
   };
   for (const auto& c : cases) {
     std::vector<ScriptStep> steps;
