@@ -4,8 +4,12 @@ BUILD_DIR ?= build/release
 TEST_DIR  ?= build/test
 JOBS      ?= $(shell nproc)
 ARGS      ?=
+FUZZ_DIR  ?= build/fuzz
+SOAK_DIR  ?= build/soak
+FUZZ_SECONDS ?= 30
+FUZZERS   = key_script pattern_file rondely_cnf text_file macro file_reading
 
-.PHONY: deps build run run-editor test bench format clean
+.PHONY: deps build run run-editor test bench fuzz soak format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -27,6 +31,37 @@ test: deps
 
 bench: build
 	./$(BUILD_DIR)/bench/surface_bench
+
+# Every fuzzer for FUZZ_SECONDS, one after another, each in its own folder of
+# build/fuzz: corpus/NAME gathers what it learns beside the seeds in
+# reliability/fuzz/corpus/NAME, findings/NAME keeps the inputs that failed,
+# logs/NAME.log the fuzzer's report. Paths are absolute because the targets
+# change their current directory; their private folders go to /dev/shm when
+# it is there, where the savers' fsync costs nothing.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
+	  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+	@dir=$(abspath $(FUZZ_DIR)); failed=""; tmp=$${TMPDIR:-/tmp}; [ -w /dev/shm ] && tmp=/dev/shm; \
+	for f in $(FUZZERS); do \
+	  mkdir -p $$dir/corpus/$$f $$dir/findings/$$f $$dir/logs; \
+	  echo "fuzz_$$f: $(FUZZ_SECONDS) s"; \
+	  if ! TMPDIR=$$tmp $$dir/reliability/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	      -artifact_prefix=$$dir/findings/$$f/ $$dir/corpus/$$f $(CURDIR)/reliability/fuzz/corpus/$$f \
+	      >$$dir/logs/$$f.log 2>&1; then \
+	    tail -n 40 $$dir/logs/$$f.log; failed="$$failed $$f"; \
+	  fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzzers that failed:$$failed (inputs in $$dir/findings)"; exit 1; fi; \
+	echo "no fuzzer failed"
+
+# A million storm keys through each program (STORM_KEYS, STORM_SEED change
+# that), in an optimised build with the sanitizers.
+soak: deps
+	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(SOAK_DIR) -j $(JOBS) --target storm_tests
+	cd $(SOAK_DIR) && STORM_KEYS=$${STORM_KEYS:-1000000} STORM_SEED=$${STORM_SEED:-1} \
+	  ctest -R '^KeyStorm\.' -j 2 --output-on-failure -V
 
 format:
 	@find surface media paint editor bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages the project needs. Quiet and quick when all are there.
 set -e
+# clang and libclang-rt-14-dev (its libFuzzer) build `make fuzz`; bubblewrap is
+# the key storms' sandbox.
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
-libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth"
+libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
+clang libclang-rt-14-dev bubblewrap"
 
 missing=""
 for p in $PACKAGES; do

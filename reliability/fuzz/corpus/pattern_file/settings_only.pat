@@ -1,0 +1,1 @@
+EPSON FX                     3PC

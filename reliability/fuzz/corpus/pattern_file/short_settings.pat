@@ -1,0 +1,1 @@
+9 PIN PRINTER
