@@ -1,5 +1,9 @@
 // KALMOTH, the paint program: start-up, then the command loop over the
 // quick-command table until quit.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "launch/start_surface.h"
 #include "paint/core/command_loop.h"
 #include "paint/core/paint_state.h"
@@ -8,8 +12,24 @@
 #include "surface/options.h"
 #include "surface/surface.h"
 
+namespace {
+
+// A macro named on the command line that is not there would play as nothing;
+// say so before the screen takes over.
+void RequireMacroFile(const std::string& argument) {
+  const size_t first = argument.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  const std::string name = argument.substr(first, argument.find_last_not_of(' ') - first + 1);
+  if (surface::FileExists(name)) return;
+  std::fprintf(stderr, "kalmoth: no macro file %s\n", name.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const surface::Options options = surface::ParseOptions(argc, argv, "kalmoth", "[MACRO]");
+  RequireMacroFile(options.argument);
   surface::Surface s;
   launch::StartSurface(s, options, "KALMOTH");
   paint::PaintState p;

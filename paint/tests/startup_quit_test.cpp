@@ -48,10 +48,12 @@ TEST(StartUp, CommandLineMacroSkipsTheTitleAndPlaysFromTheFirstKey) {
   EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("end")), ExpectedArea(DotRow(323, 325, 182, 7), 323, 180)), "");
 }
 
-TEST(StartUp, MissingMacroPlaysAsEmptyAndIsNotCreated) {
+// A mistyped macro name would otherwise start a program that plays nothing.
+TEST(StartUp, MissingMacroIsNamedBeforeTheProgramStartsAndIsNotCreated) {
   const PaintRun run = RunPaint("<snap first>", {"NOFILE.MAC"});
-  ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(Trimmed(run.Row("first", 1)), kStatus + "Move");
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_EQ(run.result.output, "kalmoth: no macro file NOFILE.MAC\n");
+  EXPECT_FALSE(run.Has("snaps/first.txt"));
   EXPECT_FALSE(run.Has("NOFILE.MAC"));
 }
 
@@ -114,10 +116,11 @@ TEST_P(QuitQuestions, YesIsYOrLowerYOrF3) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QuitQuestions,
+                         // A yes to saving asks for the file name; Enter without one saves nothing.
                          ::testing::Values(QuitCase{"LowerY", "n", "y", true}, QuitCase{"UpperY", "<Esc>", "Y", true},
-                                           QuitCase{"F3", "<F3>", "<F3>", true},
-                                           QuitCase{"NoAfterSaving", "y", "n", false},
-                                           QuitCase{"EscIsNo", "Y", "<Esc>", false},
+                                           QuitCase{"F3", "<F3> <Enter>", "<F3>", true},
+                                           QuitCase{"NoAfterSaving", "y <Enter>", "n", false},
+                                           QuitCase{"EscIsNo", "Y <Enter>", "<Esc>", false},
                                            QuitCase{"OtherFunctionKeyIsNo", "n", "<F2>", false},
                                            QuitCase{"EnterIsNo", "n", "<Enter>", false}),
                          CaseName<QuitCase>);
