@@ -4,9 +4,11 @@
 
 #include "paint/core/help_screen.h"
 #include "paint/core/pen.h"
+#include "paint/fill/fill_command.h"
 #include "paint/print/screen_dump.h"
 #include "paint/quit_sequence.h"
 #include "paint/tools/circles_and_arcs.h"
+#include "paint/tools/colour_screen.h"
 #include "paint/tools/lines_and_boxes.h"
 #include "paint/tools/text_tool.h"
 
@@ -19,7 +21,7 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'E', "erase", SelectErase},
     {'M', "move without drawing", SelectMove},
     {'H', "help screen", HelpScreen},
-    {'K', "change colour", nullptr},
+    {'K', "change colour", ChangeColor},
     {'C', "draw circle", CircleTool},
     {'B', "draw box", BoxTool},
     {'T', "type in text", TextTool},
@@ -30,17 +32,17 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'I', "import/scale (load into a picked area)", nullptr},
     {'Q', "save part of the screen (a picked area)", nullptr},
     {'A', "clipboard", nullptr},
-    {'Z', "fill/pattern area", nullptr},
-    {'R', "pen width", nullptr},
+    {'Z', "fill/pattern area", FillCommand},
+    {'R', "pen width", PenWidth},
     {'O', "draw an ellipse", EllipseTool},
     {'U', "draw a curve", ArcTool},
     {'G', "graph generator", nullptr},
     {'J', "DOS shell", nullptr},
     {'\\', "line segment", LineTool},
     {'X', "quit", QuitSequence},
-    {'F', "reverse screen colours", nullptr},
-    {'N', "blank the screen", nullptr},
-    {'V', "erase the status line for 5 seconds", nullptr},
+    {'F', "reverse screen colours", ReverseVideo},
+    {'N', "blank the screen", BlankTheScreen},
+    {'V', "erase the status line for 5 seconds", EraseStatusLine},
     {':', "go to coordinates", GoTo},
     {';', "go to coordinates", GoTo},
     {'~', "run a macro program", nullptr},

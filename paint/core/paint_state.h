@@ -58,6 +58,7 @@ struct CursorImages {
 
 struct PaintState {
   PenState pen;
+  int background = 0;  // the colour attribute 0 is shown in (SetColors' background)
   std::string mode_text = "Move";
   ErrorFlag error_flag = ErrorFlag::None;
   int cancel_flag = 0;                   // 5 when the file chooser was left or named a missing file
