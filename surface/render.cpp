@@ -11,18 +11,18 @@ const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000,
 
 namespace {
 
-void RenderGraphics(const Surface& s, uint32_t* out) {
+void RenderGraphics(const Surface& s, uint32_t* out, int top, int bottom) {
   const auto& page = s.pages[static_cast<size_t>(s.visible_page)];
   uint32_t colours[16];
   std::copy(kPalette, kPalette + 16, colours);
   colours[0] = kPalette[s.bg & 15];
-  const size_t n = static_cast<size_t>(kWidth) * kHeight;
-  for (size_t i = 0; i < n; ++i) out[i] = colours[page[i] & 15];
+  const size_t end = static_cast<size_t>(bottom + 1) * kWidth;
+  for (size_t i = static_cast<size_t>(top) * kWidth; i < end; ++i) out[i] = colours[page[i] & 15];
 }
 
 // Text pages: 25 rows use the 8 x 14 font, 43 rows the 8 x 8 font; 40 columns
 // double each cell's width. Pixel rows below the last text row stay black.
-void RenderText(const Surface& s, uint32_t* out, bool show_cursor) {
+void RenderText(const Surface& s, uint32_t* out, bool show_cursor, int top, int bottom) {
   const auto& page = s.text_pages[static_cast<size_t>(s.visible_page)];
   const int cell_h = s.rows == 43 ? 8 : 14;
   const int rows = std::clamp(s.rows, 1, kHeight / cell_h);
@@ -33,14 +33,15 @@ void RenderText(const Surface& s, uint32_t* out, bool show_cursor) {
   // Cursor scan lines 0-7 cover the cell height in eight equal bands.
   const int cursor_y0 = s.cursor_start * cell_h / 8;
   const int cursor_y1 = (s.cursor_end + 1) * cell_h / 8;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = top / cell_h; r < rows && r * cell_h <= bottom; ++r) {
+    const int y_first = std::max(top - r * cell_h, 0), y_last = std::min(bottom - r * cell_h, cell_h - 1);
     for (int c = 0; c < cols; ++c) {
       const TextCell& cell = page[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
       const uint32_t fg = kPalette[cell.fg & 15];
       const uint32_t bg = kPalette[cell.bg & 7];
       const uint8_t* glyph = cell_h == 8 ? Glyph8(cell.ch) : Glyph14(cell.ch);
       const bool cursor_here = cursor && r + 1 == s.row && c + 1 == std::min(s.col, cols);
-      for (int y = 0; y < cell_h; ++y) {
+      for (int y = y_first; y <= y_last; ++y) {
         uint32_t* px = out + static_cast<size_t>(r * cell_h + y) * kWidth + static_cast<size_t>(c * cell_w);
         if (cursor_here && y >= cursor_y0 && y < cursor_y1) {
           std::fill(px, px + cell_w, fg);
@@ -56,18 +57,32 @@ void RenderText(const Surface& s, uint32_t* out, bool show_cursor) {
 }  // namespace
 
 void RenderVisible(const Surface& s, std::vector<uint32_t>& rgb, bool show_cursor) {
-  rgb.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+  rgb.resize(static_cast<size_t>(kWidth) * kHeight);
+  RenderVisibleRows(s, rgb, show_cursor, 0, kHeight - 1);
+}
+
+void RenderVisibleRows(const Surface& s, std::vector<uint32_t>& rgb, bool show_cursor, int top, int bottom) {
+  if (rgb.size() != static_cast<size_t>(kWidth) * kHeight) {
+    rgb.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+    top = 0;
+    bottom = kHeight - 1;
+  }
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kHeight - 1);
+  if (top > bottom) return;
+  std::fill(rgb.begin() + static_cast<ptrdiff_t>(top) * kWidth,
+            rgb.begin() + static_cast<ptrdiff_t>(bottom + 1) * kWidth, 0u);
   if (s.mode == Mode::Graphics) {
     if (s.visible_page < 0 || s.visible_page >= kGraphicsPages) return;
     if (s.pages[static_cast<size_t>(s.visible_page)].size() != rgb.size()) return;
-    RenderGraphics(s, rgb.data());
+    RenderGraphics(s, rgb.data(), top, bottom);
     return;
   }
   if (s.visible_page < 0 || s.visible_page >= kTextPages) return;
   if (s.text_pages[static_cast<size_t>(s.visible_page)].size() != static_cast<size_t>(kMaxTextCols) * kMaxTextRows) {
     return;
   }
-  RenderText(s, rgb.data(), show_cursor);
+  RenderText(s, rgb.data(), show_cursor, top, bottom);
 }
 
 }  // namespace surface

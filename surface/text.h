@@ -61,6 +61,9 @@ extern const uint32_t kPalette[16];
 // background colour) or the visible text page, as 640 x 350 0xRRGGBB pixels.
 // show_cursor draws the text cursor (front ends blink it).
 void RenderVisible(const Surface& s, std::vector<uint32_t>& rgb, bool show_cursor);
+// The same for pixel rows top..bottom only, the rest of `rgb` kept, so that a
+// front end redraws just what changed (all of it when rgb is not yet 640 x 350).
+void RenderVisibleRows(const Surface& s, std::vector<uint32_t>& rgb, bool show_cursor, int top, int bottom);
 
 // The 8 x 8 and 8 x 14 CP437 glyphs (one byte per row, bit 7 leftmost).
 const uint8_t* Glyph8(uint8_t ch);
