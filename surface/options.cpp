@@ -29,6 +29,7 @@ void PrintUsage(const char* program, const char* usage_argument) {
       "  --clock=HH:MM:SS         start of the virtual clock (headless, default 12:00:00)\n"
       "  --aspect=4:3|1:1         shape of the picture in the window (sdl, default 4:3)\n"
       "  --scale=N                starting window scale 1-16 (sdl, default the largest that fits)\n"
+      "  --no-grab                leave the desktop's shortcuts (Alt+F4, Alt+Tab) to the desktop (sdl)\n"
       "  --help                   show this text and exit\n"
       "  --version                show the version and exit\n"
       "For testing (headless):\n"
@@ -100,6 +101,11 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       }
       std::fflush(stdout);
       std::exit(0);
+    }
+    if (name == "--no-grab") {
+      if (has_value) FailOption(program, "option '--no-grab' takes no value");
+      o.no_grab = true;
+      continue;
     }
     const bool known = name == "--frontend" || name == "--keys" || name == "--snap-dir" || name == "--printer" ||
                        name == "--clock" || name == "--aspect" || name == "--scale" || name == "--fail-file";

@@ -15,6 +15,7 @@ struct Options {
   std::string clock = "12:00:00";  // start of the virtual clock (headless)
   std::string aspect;              // "4:3" (default) or "1:1" (sdl)
   int scale = 0;                   // starting window scale, 0 = largest that fits (sdl)
+  bool no_grab = false;            // leave the desktop's shortcuts to the desktop (sdl)
   FileFaults file_faults;          // a file operation to fail on purpose (headless, for tests)
   std::string argument;            // the program's own argument (the rest of the command line)
 };

@@ -127,6 +127,12 @@ struct Surface {
   // the operation then has no effect. Unset: the program ends with the number.
   std::function<void(int)> on_error;
 
+  // Asked when a person closes the window: true while the program holds work
+  // that ending now would lose (an unsaved text or picture). Unset or false,
+  // closing ends the program at once; true, the window first asks whether to
+  // close without saving. The headless front end has no close.
+  std::function<bool()> unsaved_work;
+
   FrontEnd front_end;
   PrinterChannel printer;
   // Failures the file layer makes on purpose (tests only; none by default).
