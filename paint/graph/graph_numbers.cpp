@@ -5,14 +5,18 @@
 
 namespace paint {
 
-std::string GraphNumberText(float value) {
+namespace {
+
+constexpr int kSignificantDigits = 7;
+
+// %G with `digits` significant digits: fixed form for exponents from -4 to
+// digits - 1, else the exponent form; trailing zeros dropped.
+std::string NumberText(float value, int digits) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";  // also -0
-  // %G with seven digits: fixed form for exponents -4 to 6, else the exponent
-  // form, trailing zeros dropped.
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+  std::snprintf(buffer, sizeof buffer, "%.*G", digits, static_cast<double>(value));
   std::string text = buffer;
   // The zero before the point is not shown, as the entry screens' fields are narrow.
   const size_t zero = text[0] == '-' ? 1 : 0;
@@ -20,9 +24,21 @@ std::string GraphNumberText(float value) {
   return text;
 }
 
-std::string SignedGraphNumberText(float value) {
-  const std::string text = GraphNumberText(value);
-  return text[0] == '-' ? text : " " + text;
+std::string WithSignBlank(std::string text) { return text[0] == '-' ? text : " " + text; }
+
+}  // namespace
+
+std::string GraphNumberText(float value) { return NumberText(value, kSignificantDigits); }
+
+std::string SignedGraphNumberText(float value) { return WithSignBlank(GraphNumberText(value)); }
+
+std::string SignedGraphNumberText(float value, size_t width) {
+  std::string text;
+  for (int digits = kSignificantDigits; digits >= 1; --digits) {
+    text = WithSignBlank(NumberText(value, digits));
+    if (text.size() <= width) return text;
+  }
+  return text.substr(0, width);
 }
 
 }  // namespace paint

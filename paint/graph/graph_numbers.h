@@ -2,6 +2,7 @@
 // screen, in the charts and in the data files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace paint {
@@ -16,5 +17,10 @@ std::string GraphNumberText(float value);
 // The same preceded by one blank when the value is not negative ("with its
 // leading blank"): 5 -> " 5", -2 -> "-2".
 std::string SignedGraphNumberText(float value);
+
+// The signed text in at most `width` characters: rounded to fewer significant
+// digits where the seven do not fit, so that the exponent is never lost
+// (-1.234568E+07 in 10 characters is -1.235E+07). Any value fits in 6.
+std::string SignedGraphNumberText(float value, size_t width);
 
 }  // namespace paint

@@ -38,4 +38,20 @@ TEST(ChartNumberText, SevenSignificantDigitsInSinglePrecision) {
   }
 }
 
+TEST(ChartNumberText, FewerDigitsWhereSevenDoNotFitTheWidth) {
+  const struct {
+    float value;
+    size_t width;
+    const char* text;
+  } cases[] = {
+      {5, 9, " 5"},
+      {1234567, 9, " 1234567"},
+      {-12345678, 10, "-1.235E+07"},
+      {12345678, 10, " 1.235E+07"},
+      {1.0f / 3, 6, " .3333"},
+      {-1e37f, 6, "-1E+37"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(paint::SignedGraphNumberText(c.value, c.width), c.text) << c.value;
+}
+
 }  // namespace
