@@ -1,20 +1,79 @@
 // Starting the surface with the front end the options ask for.
 #include "launch/start_surface.h"
 
+#include <dlfcn.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "surface/headless/headless.h"
-#include "surface/sdl/sdl_frontend.h"
+#include "surface/sdl/window_module.h"
 
 namespace launch {
 
 namespace {
 
+constexpr const char* kHeadlessHint = "; run with --frontend=headless (and --keys=SCRIPT)";
+
 [[noreturn]] void FailStart(const char* title, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", title, message.c_str());
   std::exit(1);
+}
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// The window is the default whenever a display is named; whether it can
+// really be opened the window module finds out.
+bool DisplayNamed() { return Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("SDL_VIDEODRIVER"); }
+
+// Where the window module may be: beside the program, and in the library
+// folder of the installed layout (bin/PROGRAM and lib/PROJECT/MODULE), which
+// the build tree repeats.
+std::vector<std::filesystem::path> WindowModulePlaces() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path dir = program.parent_path();
+  return {dir / WINDOW_MODULE_NAME, (dir / WINDOW_MODULE_DIR / WINDOW_MODULE_NAME).lexically_normal()};
+}
+
+// Loads the window module (the window and sound libraries come with it) and
+// opens the window; false with one line saying why not.
+bool AttachWindow(surface::Surface& s, const surface::Options& options, const char* title, std::string& error) {
+  const std::vector<std::filesystem::path> places = WindowModulePlaces();
+  void* module = nullptr;
+  std::string why;
+  for (const std::filesystem::path& place : places) {
+    std::error_code missing;
+    if (!std::filesystem::exists(place, missing)) continue;
+    // The module stays loaded: the front end's hooks run in it until the program ends.
+    module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module) break;
+    why = dlerror();
+  }
+  if (!module && why.empty()) {
+    why = "found neither beside the program nor in " +
+          (places.empty() ? std::string(WINDOW_MODULE_DIR) : places.back().parent_path().string());
+  }
+  const auto attach =
+      module ? reinterpret_cast<surface::AttachWindowEntry>(dlsym(module, surface::kWindowModuleEntry)) : nullptr;
+  if (module && !attach) why = dlerror();
+  if (!attach) {
+    error = std::string("cannot load the window module ") + WINDOW_MODULE_NAME + " (" + why + ")" + kHeadlessHint;
+    return false;
+  }
+  char* failure = attach(&s, &options, title);
+  if (!failure) return true;
+  error = failure;
+  std::free(failure);
+  return false;
 }
 
 }  // namespace
@@ -36,11 +95,11 @@ void StartSurface(surface::Surface& s, const surface::Options& options, const ch
     surface::AttachHeadless(s, std::move(config));
     return;
   }
-  if (options.frontend == "sdl" || surface::SdlDisplayAvailable()) {
-    if (!surface::AttachSdl(s, options, title, error)) FailStart(title, error);
+  if (options.frontend == "sdl" || DisplayNamed()) {
+    if (!AttachWindow(s, options, title, error)) FailStart(title, error);
     return;
   }
-  FailStart(title, "no display to open a window on; run with --frontend=headless (and --keys=SCRIPT)");
+  FailStart(title, std::string("no display to open a window on") + kHeadlessHint);
 }
 
 }  // namespace launch

@@ -1,6 +1,7 @@
 // Starting a program's surface with the front end its options ask for. This
 // sits above the surface and its front ends: it is the one place that knows
-// every front end.
+// every front end. The window front end is a module loaded only when a
+// window is wanted.
 #pragma once
 
 #include "surface/options.h"
@@ -9,7 +10,8 @@
 namespace launch {
 
 // Initialises the surface and attaches the chosen front end. On failure
-// (a bad key script, no display) prints one clear line and exits with status 1.
+// (a bad key script, no display, no window module) prints one clear line and
+// exits with status 1.
 void StartSurface(surface::Surface& s, const surface::Options& options, const char* title);
 
 }  // namespace launch

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string_view>
@@ -12,7 +14,10 @@
 
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/tone.h"
+#include "surface/sdl/view_changes.h"
 #include "surface/sdl/window_geometry.h"
+#include "surface/sdl/window_picture.h"
+#include "surface/sdl/x11_window.h"
 
 namespace surface {
 
@@ -25,25 +30,34 @@ constexpr uint64_t kMaxFrameMs = 500;
 constexpr uint64_t kPresentShare = 40;
 constexpr uint64_t kBlinkHalfMs = 133;  // the cursor blinks about 4 times a second
 constexpr size_t kTypeAhead = 32;       // keys kept while the program is busy
+constexpr size_t kMaxBands = 8;         // changed places shown apart before one rectangle takes them all
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kMaxToneTicks = 65535;  // the longest tone the speaker call takes
 constexpr double kMaxWaitSeconds = 1e7;
 constexpr int kMaxWindowSide = 16384;
+constexpr uint64_t kFrameWaitMs = 300;  // how long a window manager may take to tell its frame
 constexpr const char* kHeadlessHint = "; run with --frontend=headless (and --keys=SCRIPT)";
 
 struct SdlState {
   bool video = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  std::string title;
   bool square_pixels = false;
-  int windowed_w = 0;  // the window's size before full screen, restored after it
-  int windowed_h = 0;
-  std::vector<uint32_t> rgb;
+  // Full screen without a window manager: the window covers the screen, and
+  // its place and size before are restored after.
+  bool covering_screen = false;
+  SDL_Rect windowed{};
+  // The window's picture in memory and, wrapping the same pixels, a surface
+  // to copy its changed rectangles to the window's own.
+  WindowPicture picture;
+  SDL_Surface* picture_surface = nullptr;
+  ShownView view;                // what the picture shows of the surface
+  std::vector<uint32_t> canvas;  // that as 640 x 350 pixels
+  std::vector<SDL_Rect> changed;
   // What the window shows, so an unchanged frame is not presented again.
   uint64_t shown_generation = 0;
   bool shown_cursor = false;
-  bool dirty = true;
+  bool whole = true;  // the next present redraws and shows the whole picture
   uint64_t next_frame_ms = 0;
   uint64_t frame_interval_ms = kFrameMs;
   KeyDecoder keys;
@@ -59,11 +73,9 @@ struct SdlState {
 
 void TearDown(SdlState& st) {
   CloseToneAudio(st.audio);
-  if (st.texture) SDL_DestroyTexture(st.texture);
-  if (st.renderer) SDL_DestroyRenderer(st.renderer);
+  if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   if (st.window) SDL_DestroyWindow(st.window);
-  st.texture = nullptr;
-  st.renderer = nullptr;
+  st.picture_surface = nullptr;
   st.window = nullptr;
   if (st.video) SDL_Quit();
   st.video = false;
@@ -80,16 +92,6 @@ uint64_t NowMs() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
 
-bool CreateTexture(SdlState& st) {
-  if (st.texture) SDL_DestroyTexture(st.texture);
-  st.texture = SDL_CreateTexture(st.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  if (!st.texture) return false;
-  // Whole pixels stay crisp at every size.
-  SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeNearest);
-  st.dirty = true;
-  return true;
-}
-
 // The blink phase only matters while a text cursor is shown.
 bool CursorOn(const Surface& s, uint64_t now_ms) {
   if (s.mode != Mode::Text || !s.cursor_visible) return false;
@@ -98,84 +100,149 @@ bool CursorOn(const Surface& s, uint64_t now_ms) {
 
 bool Blinking(const Surface& s) { return s.mode == Mode::Text && s.cursor_visible; }
 
-// Draws the canvas letterboxed into the back buffer.
-void RenderCanvas(SdlState& st) {
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(st.renderer, &out_w, &out_h);
-  const CanvasRect r = FitCanvas(out_w, out_h, st.square_pixels);
-  SDL_SetRenderDrawColor(st.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(st.renderer);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(st.renderer, st.texture, nullptr, &dst);
+// Sizes the picture to the window's surface; the next present draws it whole.
+bool ResizePicture(SdlState& st, int w, int h) {
+  if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
+  st.picture_surface = nullptr;
+  SetPictureSize(st.picture, w, h, st.square_pixels);
+  if (st.picture.pixels.empty()) return false;
+  st.picture_surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(st.picture.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+  st.whole = true;
+  return st.picture_surface != nullptr;
 }
 
-// Shows the surface when it changed (or `force`). With `readback` the
-// finished picture is also copied out before it is presented.
-void Present(SdlState& st, Surface& s, bool force, std::vector<uint32_t>* readback = nullptr, int* out_w = nullptr,
-             int* out_h = nullptr) {
-  if (!st.renderer || !st.texture) return;
+// Shows the surface when it changed. Only the cells or pixel rows that differ
+// from what the window shows are rendered, scaled and handed to the window,
+// so a blinking cursor or a typed key costs the pixels of a cell or two.
+void Present(SdlState& st, Surface& s) {
+  if (!st.window) return;
   const uint64_t start = SDL_GetPerformanceCounter();
   const uint64_t now_ms = NowMs();
   const bool cursor = CursorOn(s, now_ms);
-  if (!force && !st.dirty && st.shown_generation == s.generation && st.shown_cursor == cursor) {
+  if (!st.whole && st.shown_generation == s.generation && st.shown_cursor == cursor) {
     st.next_frame_ms = now_ms + kFrameMs;
     return;
   }
-  RenderVisible(s, st.rgb, cursor);
-  if (st.rgb.size() != static_cast<size_t>(kWidth) * kHeight) return;
-  SDL_UpdateTexture(st.texture, nullptr, st.rgb.data(), kWidth * static_cast<int>(sizeof(uint32_t)));
-  RenderCanvas(st);
-  if (readback) {
-    SDL_GetRendererOutputSize(st.renderer, out_w, out_h);
-    readback->assign(static_cast<size_t>(*out_w) * *out_h, 0);
-    SDL_RenderReadPixels(st.renderer, nullptr, SDL_PIXELFORMAT_RGB888, readback->data(),
-                         *out_w * static_cast<int>(sizeof(uint32_t)));
+  SDL_Surface* target = SDL_GetWindowSurface(st.window);
+  if (!target) return;
+  if ((target->w != st.picture.w || target->h != st.picture.h || !st.picture_surface) &&
+      !ResizePicture(st, target->w, target->h)) {
+    return;
   }
-  SDL_RenderPresent(st.renderer);
+  bool all_changed = false;
+  const std::vector<ChangedBand> bands = TakeChanges(st.view, s, cursor, kMaxBands, all_changed);
+  st.changed.clear();
+  if (st.whole || all_changed) {
+    RenderVisible(s, st.canvas, cursor);
+    std::fill(st.picture.pixels.begin(), st.picture.pixels.end(), 0);
+    DrawCanvasRegion(st.picture, st.canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
+    st.changed.push_back({0, 0, st.picture.w, st.picture.h});
+  } else {
+    for (const ChangedBand& band : bands) {
+      RenderVisibleRows(s, st.canvas, cursor, band.top, band.bottom);
+      const CanvasRect r = DrawCanvasRegion(st.picture, st.canvas.data(), band.left, band.top, band.right, band.bottom);
+      if (r.w > 0 && r.h > 0) st.changed.push_back({r.x, r.y, r.w, r.h});
+    }
+  }
+  for (const SDL_Rect& r : st.changed) {
+    SDL_Rect from = r, to = r;
+    SDL_BlitSurface(st.picture_surface, &from, target, &to);
+  }
+  if (!st.changed.empty())
+    SDL_UpdateWindowSurfaceRects(st.window, st.changed.data(), static_cast<int>(st.changed.size()));
   st.shown_generation = s.generation;
   st.shown_cursor = cursor;
-  st.dirty = false;
+  st.whole = false;
   const uint64_t cost_us = (SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency();
   st.frame_interval_ms = std::clamp<uint64_t>(cost_us * kPresentShare / 1000, kFrameMs, kMaxFrameMs);
   st.next_frame_ms = NowMs() + st.frame_interval_ms;
 }
 
+// Full screen shows the canvas by the same rule as the window. Without a
+// window manager nobody would answer SDL's request on X, yet SDL would draw
+// for the whole screen inside the unchanged window, cutting the canvas off:
+// there the window itself moves over the whole screen, and back.
 void ToggleFullScreen(SdlState& st) {
-  const Uint32 flags = SDL_GetWindowFlags(st.window);
-  if (!(flags & SDL_WINDOW_FULLSCREEN)) {
-    st.windowed_w = st.windowed_h = 0;
-    if (!(flags & SDL_WINDOW_MAXIMIZED)) SDL_GetWindowSize(st.window, &st.windowed_w, &st.windowed_h);
-    SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    SDL_SetWindowFullscreen(st.window, 0);
-    // Without a window manager SDL keeps the full-screen size as the window's
-    // own and would draw the canvas for a screen the window no longer covers.
-    if (st.windowed_w > 0 && st.windowed_h > 0) SDL_SetWindowSize(st.window, st.windowed_w, st.windowed_h);
+  st.whole = true;
+  if (st.covering_screen) {
+    SDL_SetWindowSize(st.window, st.windowed.w, st.windowed.h);
+    SDL_SetWindowPosition(st.window, st.windowed.x, st.windowed.y);
+    st.covering_screen = false;
+    return;
   }
-  st.dirty = true;
+  const Uint32 flags = SDL_GetWindowFlags(st.window);
+  if (flags & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(st.window, 0);
+    return;
+  }
+  SDL_Rect screen{};
+  if (OnXWithoutWindowManager(st.window) &&
+      SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(st.window), 0), &screen) == 0) {
+    SDL_GetWindowPosition(st.window, &st.windowed.x, &st.windowed.y);
+    SDL_GetWindowSize(st.window, &st.windowed.w, &st.windowed.h);
+    SDL_SetWindowPosition(st.window, screen.x, screen.y);
+    SDL_SetWindowSize(st.window, screen.w, screen.h);
+    st.covering_screen = true;
+    return;
+  }
+  SDL_SetWindowFullscreen(st.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Asks whether to close without saving; true for Close. A dialogue that
+// cannot be shown counts as Cancel: work is never dropped unasked.
+bool ConfirmClose(SdlState& st) {
+  // The dialogue needs the keyboard the window holds.
+  const bool grabbed = SDL_GetWindowKeyboardGrab(st.window) == SDL_TRUE;
+  if (grabbed) SDL_SetWindowKeyboardGrab(st.window, SDL_FALSE);
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Close"},
+  };
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_WARNING, st.window, st.title.c_str(), "Close without saving?", 2, buttons, nullptr};
+  int pressed = 0;
+  const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+  if (!shown) std::fprintf(stderr, "%s: not closed, work is unsaved (%s)\n", st.title.c_str(), SDL_GetError());
+  if (grabbed) SDL_SetWindowKeyboardGrab(st.window, SDL_TRUE);
+  return shown && pressed == 1;
+}
+
+// Closing the window ends the program at once, as switching the machine off
+// would, unless the program holds work that would be lost: then a person
+// chooses, and Cancel goes on as if nothing had happened.
+void AnswerCloseRequest(SdlState& st, Surface& s) {
+  if (!s.unsaved_work || !s.unsaved_work() || ConfirmClose(st)) EndProgram(s, 0);
+  // Keys pressed in the dialogue never reach the window.
+  st.keys = KeyDecoder{};
+  st.whole = true;
 }
 
 // Takes in every waiting event (after `first`, when given): keys into the
-// type-ahead buffer, window changes, and closing the window, which ends the
-// program at once as switching the machine off would.
+// type-ahead buffer, window changes and close requests.
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
   if (first) st.batch.push_back(*first);
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) st.batch.push_back(ev);
   st.typed.clear();
+  bool close = false;
   for (size_t i = 0; i < st.batch.size(); ++i) {
     const SDL_Event& e = st.batch[i];
     switch (e.type) {
-      case SDL_QUIT: EndProgram(s, 0);
+      case SDL_QUIT: close = true; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(s, 0);
-        // Keys let go elsewhere never report their release here.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) st.keys = KeyDecoder{};
-        st.dirty = true;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: close = true; break;
+          // Keys let go elsewhere never report their release here.
+          case SDL_WINDOWEVENT_FOCUS_LOST: st.keys = KeyDecoder{}; break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: st.whole = true; break;
+          default: break;
+        }
         break;
-      case SDL_RENDER_DEVICE_RESET: CreateTexture(st); break;
-      case SDL_RENDER_TARGETS_RESET: st.dirty = true; break;
       case SDL_KEYDOWN: {
         // A key's own text input comes right after its key-down.
         std::string_view text;
@@ -197,6 +264,8 @@ void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   for (KeyString& key : st.typed) {
     if (s.keys.size() < kTypeAhead) s.keys.push_back(std::move(key));
   }
+  // One request, however many events told of it, is answered once.
+  if (close) AnswerCloseRequest(st, s);
 }
 
 // Shows the display and lets time pass, taking in events and blinking the
@@ -208,7 +277,7 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
   const uint64_t deadline =
       forever ? UINT64_MAX : NowMs() + static_cast<uint64_t>(std::ceil(std::min(seconds, kMaxWaitSeconds) * 1000));
   HandleEvents(st, s, nullptr);
-  Present(st, s, false);
+  Present(st, s);
   for (;;) {
     const uint64_t now = NowMs();
     if ((until_key && !s.keys.empty()) || now >= deadline) {
@@ -221,7 +290,7 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
     if (Blinking(s)) timeout = std::min(timeout, kBlinkHalfMs - now % kBlinkHalfMs);
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, static_cast<int>(timeout))) HandleEvents(st, s, &ev);
-    Present(st, s, false);
+    Present(st, s);
   }
 }
 
@@ -229,7 +298,7 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
 void Tick(SdlState& st, Surface& s) {
   if (NowMs() < st.next_frame_ms) return;
   HandleEvents(st, s, nullptr);
-  Present(st, s, false);
+  Present(st, s);
 }
 
 // The speaker: the tone takes its time, as the programs expect, while the
@@ -240,7 +309,7 @@ void PlayTone(SdlState& st, Surface& s, double hz, double ticks) {
   long samples_left = 0;
   if (OpenToneAudio(st.audio)) samples_left = std::lround(seconds * st.audio.rate);
   const uint64_t deadline = NowMs() + static_cast<uint64_t>(std::llround(seconds * 1000));
-  Present(st, s, false);
+  Present(st, s);
   for (;;) {
     samples_left -= QueueTone(st.audio, hz, samples_left);
     const uint64_t now = NowMs();
@@ -249,7 +318,7 @@ void PlayTone(SdlState& st, Surface& s, double hz, double ticks) {
     if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(deadline - now, 20)))) {
       HandleEvents(st, s, &ev);
     }
-    Present(st, s, false);
+    Present(st, s);
   }
 }
 
@@ -264,7 +333,11 @@ double LocalTimeOfDay() {
 // The end hook, a named type so the state can be found again from the surface.
 struct SdlEnd {
   std::shared_ptr<SdlState> state;
-  void operator()(Surface&, int) const { TearDown(*state); }
+  void operator()(Surface&, int) const {
+    // The program's end is decided: its exit status must not change on the way.
+    if (state->window) IgnoreXRequestErrors();
+    TearDown(*state);
+  }
 };
 
 bool WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
@@ -302,23 +375,43 @@ void PreferTheNamedDisplay() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
-}  // namespace
-
-bool SdlDisplayAvailable() {
-  // Without any display named, SDL could still grab a console's graphics
-  // device; the programs then belong in the headless front end.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  PreferTheNamedDisplay();
-  const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ShowsOnAScreen();
-  SDL_Quit();
-  return ok;
+// The frame a window manager puts around the window, once it has said so
+// (shortly after the window is shown); zeros without a manager or a frame.
+void WaitForFrame(SdlState& st, int& top, int& left, int& bottom, int& right) {
+  top = left = bottom = right = 0;
+  if (OnXWithoutWindowManager(st.window)) return;
+  const uint64_t give_up = NowMs() + kFrameWaitMs;
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(st.window, &top, &left, &bottom, &right) != 0) return;
+    if (top + left + bottom + right > 0 || NowMs() >= give_up) return;
+    SDL_Delay(5);
+  }
 }
+
+// When the window and its frame do not fit the usable screen, the window
+// takes the largest size that does and moves into that area.
+void FitFrameOnScreen(SdlState& st, const SDL_Rect& usable, int requested, StartSize& size) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  WaitForFrame(st, top, left, bottom, right);
+  if (top + left + bottom + right <= 0) return;
+  const int avail_w = usable.w - left - right, avail_h = usable.h - top - bottom;
+  const StartSize inside = StartWindowSize(requested, avail_w, avail_h, st.square_pixels);
+  if (inside.w == size.w && inside.h == size.h) return;
+  size = inside;
+  SDL_SetWindowSize(st.window, size.w, size.h);
+  SDL_SetWindowPosition(st.window, usable.x + left + std::max(0, (avail_w - size.w) / 2),
+                        usable.y + top + std::max(0, (avail_h - size.h) / 2));
+}
+
+}  // namespace
 
 bool AttachSdl(Surface& s, const Options& options, const char* title, std::string& error) {
   // Signals keep their usual meaning instead of turning into a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Closing the window is a request the program answers, not an end of SDL.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   PreferTheNamedDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
@@ -330,28 +423,45 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
     SDL_Quit();
     return false;
   }
+  // On X, SDL would show the window's surface through a GPU texture drawn
+  // and presented whole at every update; X's own shared images take just
+  // the changed rectangles, which keeps a blinking cursor nearly free.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
   auto st = std::make_shared<SdlState>();
   st->video = true;
+  st->title = title;
   st->square_pixels = options.aspect == "1:1";
 
   SDL_Rect usable{0, 0, 1280, 960};
   SDL_GetDisplayUsableBounds(0, &usable);
   const CanvasRect shape = CanvasShape(st->square_pixels);
-  const int scale =
-      std::min(StartScale(options.scale, usable.w, usable.h, st->square_pixels), kMaxWindowSide / shape.w);
-  st->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.w * scale, shape.h * scale,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (st->window) st->renderer = SDL_CreateRenderer(st->window, -1, 0);
-  if (!st->renderer || !CreateTexture(*st)) {
+  StartSize size = StartWindowSize(options.scale, usable.w, usable.h, st->square_pixels);
+  st->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::min(size.w, kMaxWindowSide),
+                                std::min(size.h, kMaxWindowSide), SDL_WINDOW_RESIZABLE);
+  if (!st->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(st->window, shape.w / 4, shape.h / 4);
+  // The window is drawn through its surface; without one nothing could be shown.
+  if (!SDL_GetWindowSurface(st->window)) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(st->window, shape.w, shape.h);
+  FitFrameOnScreen(*st, usable, options.scale, size);
+  if (size.clamped) {
+    std::fprintf(stderr, "%s: --scale=%d does not fit the screen; the window is %d x %d\n", title, options.scale,
+                 size.w, size.h);
+  }
+  // While the window has the focus every key goes to the program, Alt+F4
+  // and the desktop's other shortcuts included.
+  if (!options.no_grab) SDL_SetWindowKeyboardGrab(st->window, SDL_TRUE);
   SDL_StartTextInput();
 
   s.front_end.poll = [st](Surface& surf) {
     HandleEvents(*st, surf, nullptr);
-    if (NowMs() >= st->next_frame_ms) Present(*st, surf, false);
+    if (NowMs() >= st->next_frame_ms) Present(*st, surf);
   };
   s.front_end.wait = [st](Surface& surf, double seconds) { WaitAndShow(*st, surf, seconds, true); };
   s.front_end.sleep = [st](Surface& surf, double seconds) { WaitAndShow(*st, surf, seconds, false); };
@@ -359,17 +469,16 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.clock = [](const Surface&) { return LocalTimeOfDay(); };
   s.front_end.tone = [st](Surface& surf, double hz, double ticks) { PlayTone(*st, surf, hz, ticks); };
   s.front_end.end = SdlEnd{st};
-  Present(*st, s, true);
+  Present(*st, s);
   return true;
 }
 
 bool WriteSdlFrame(Surface& s, const std::string& path) {
   const SdlEnd* end = s.front_end.end.target<SdlEnd>();
-  if (!end || !end->state->renderer) return false;
-  std::vector<uint32_t> pixels;
-  int w = 0, h = 0;
-  Present(*end->state, s, true, &pixels, &w, &h);
-  return w > 0 && h > 0 && WritePpm(path, pixels, w, h);
+  if (!end || !end->state->window) return false;
+  SdlState& st = *end->state;
+  Present(st, s);
+  return st.picture.w > 0 && st.picture.h > 0 && WritePpm(path, st.picture.pixels, st.picture.w, st.picture.h);
 }
 
 }  // namespace surface

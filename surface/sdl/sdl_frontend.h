@@ -1,4 +1,6 @@
 // The SDL2 window: display, keyboard and sound as a person uses them.
+// Programs reach it through the window module (window_module.h), loaded only
+// when a window is wanted; tests and tools link it directly.
 #pragma once
 
 #include <string>
@@ -8,8 +10,6 @@
 
 namespace surface {
 
-// True when a display can be opened.
-bool SdlDisplayAvailable();
 // Opens the window and attaches the front end; false with a message when it cannot.
 bool AttachSdl(Surface& s, const Options& options, const char* title, std::string& error);
 

@@ -1,6 +1,7 @@
 #include "surface/sdl/tone.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,25 @@
 namespace surface {
 
 namespace {
+
 constexpr int16_t kAmplitude = 5000;  // a speaker's beep, not full scale
 constexpr int kLeadMs = 100;
+
+// ALSA's library prints its own diagnostics on standard error while SDL looks
+// for a device (eight lines on a machine without a sound card). SDL reports
+// the failure anyway, so its messages go nowhere; the library is held open so
+// that the setting stays while SDL uses it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa(ToneAudio& a) {
+  if (a.alsa) return;
+  a.alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!a.alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(a.alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+}
+
 }  // namespace
 
 void FillSquareWave(std::span<int16_t> out, int rate, double hz, double& phase) {
@@ -29,6 +47,7 @@ void FillSquareWave(std::span<int16_t> out, int rate, double hz, double& phase) 
 bool OpenToneAudio(ToneAudio& a) {
   if (a.tried) return a.device != 0;
   a.tried = true;
+  SilenceAlsa(a);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -64,6 +83,8 @@ void CloseToneAudio(ToneAudio& a) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   a.device = 0;
+  if (a.alsa) dlclose(a.alsa);
+  a.alsa = nullptr;
 }
 
 }  // namespace surface

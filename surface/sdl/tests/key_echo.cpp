@@ -5,9 +5,13 @@
 // looking at the keyboard.
 //
 // With --text it shows a text screen with the cursor (a full block) at row 1,
-// column 1 instead.
+// column 1 instead; with --echo that text screen also shows every other
+// printable key typed, as a terminal echoes it. --stripes shows canvas rows
+// of white and black in turn in the top half and columns in the bottom half.
+// --unsaved tells the window the program holds unsaved work; --no-grab
+// leaves the desktop's shortcuts to the desktop.
 //
-//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1] [--text]
+//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1] [--text|--echo|--stripes] [--unsaved] [--no-grab]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,14 +38,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   Options options;
-  bool text = false;
+  bool text = false, echo = false, stripes = false, unsaved = false;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--text") == 0) text = true;
+    if (std::strcmp(argv[i], "--echo") == 0) text = echo = true;
+    if (std::strcmp(argv[i], "--stripes") == 0) stripes = true;
+    if (std::strcmp(argv[i], "--unsaved") == 0) unsaved = true;
+    if (std::strcmp(argv[i], "--no-grab") == 0) options.no_grab = true;
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::atoi(argv[i] + 8);
     if (std::strncmp(argv[i], "--aspect=", 9) == 0) options.aspect = argv[i] + 9;
   }
   Surface s;
   InitSurface(s);
+  if (unsaved) s.unsaved_work = [] { return true; };
   if (text) {
     SetScreenMode(s, Mode::Text, 0, 0);
     SetColors(s, 14, 1);
@@ -52,7 +61,10 @@ int main(int argc, char** argv) {
     SetScreenMode(s, Mode::Graphics, 0, 0);
     SetColors(s, 15, 1);
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) s.pages[0][y * kWidth + x] = kQuarterAttrs[y * 2 / kHeight][x * 4 / kWidth];
+      for (int x = 0; x < kWidth; ++x) {
+        const int stripe = (y < kHeight / 2 ? y : x) % 2 ? 15 : 0;
+        s.pages[0][y * kWidth + x] = stripes ? stripe : kQuarterAttrs[y * 2 / kHeight][x * 4 / kWidth];
+      }
     }
   }
   ++s.generation;
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
       std::printf("tone %lld\n", static_cast<long long>(ms));
     }
+    if (echo && key.size() == 1 && key[0] >= ' ' && key != "p" && key != "t" && key != "b") WriteText(s, key);
     std::fflush(stdout);
   }
 }

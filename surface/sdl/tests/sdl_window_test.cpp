@@ -17,10 +17,20 @@
 #include <thread>
 #include <vector>
 
+#include "surface/sdl/window_geometry.h"
+
+// Questions for the X server, kept in their own file away from the X headers' macros.
 namespace sdl_test {
-// Asks a window to close as a window manager does (kept in its own file, away
-// from the X headers' macros).
+// Asks a window to close as a window manager does.
 bool SendCloseRequest(unsigned long window);
+bool WindowManagerRunning();
+// The frame a window manager draws around the window (_NET_FRAME_EXTENTS).
+bool FrameExtents(unsigned long window, int& left, int& right, int& top, int& bottom);
+unsigned long FocusedWindow();
+// The window's inside: where it is on the screen and its size.
+bool WindowPlace(unsigned long window, int& x, int& y, int& w, int& h);
+// What the window shows on the screen, 0xRRGGBB.
+bool ReadWindowPixels(unsigned long window, int& w, int& h, std::vector<uint32_t>& rgb);
 }  // namespace sdl_test
 
 namespace {
@@ -40,8 +50,10 @@ bool OnPath(const std::string& tool) {
   return false;
 }
 
-// Starts argv with its standard output (or the descriptor `out_as`) on a pipe.
-pid_t Spawn(const std::vector<std::string>& args, int& read_fd, int out_as = STDOUT_FILENO) {
+// Starts argv with its standard output (or the descriptor `out_as`) on a
+// pipe, and its standard error in the file `errors` when one is named.
+pid_t Spawn(const std::vector<std::string>& args, int& read_fd, int out_as = STDOUT_FILENO,
+            const std::string& errors = "") {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const pid_t pid = fork();
@@ -50,6 +62,7 @@ pid_t Spawn(const std::vector<std::string>& args, int& read_fd, int out_as = STD
     dup2(null, STDIN_FILENO);
     if (out_as != STDOUT_FILENO) dup2(null, STDOUT_FILENO);
     dup2(fds[1], out_as);
+    if (!errors.empty()) dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -127,40 +140,87 @@ bool ReadPpm(const std::string& path, Ppm& ppm) {
 constexpr uint32_t kQuarterRgb[2][4] = {{0x0000AA, 0xAA0000, 0xFFFF55, 0xFFFFFF},
                                         {0x00AA00, 0xAA00AA, 0x555555, 0x55FFFF}};
 
+void Stop(pid_t& pid, int signal) {
+  if (pid <= 0) return;
+  kill(pid, signal);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
 class SdlWindow : public testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    dir_ = std::filesystem::temp_directory_path() / ("sdl_window_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    ASSERT_NO_FATAL_FAILURE(StartServer("1280x1024"));
+  }
+
+  void TearDown() override {
+    StopEcho();
+    Stop(manager_, SIGTERM);
+    Stop(xvfb_, SIGTERM);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // A new virtual screen of the size given ("WxH"), with nothing on it.
+  void StartServer(const std::string& size) {
+    StopEcho();
+    Stop(manager_, SIGTERM);
+    Stop(xvfb_, SIGTERM);
     int fd = -1;
     // -displayfd lets the server pick a free display, so tests can run side by side.
-    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fd, 3);
+    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, fd, 3);
     LineReader reader{fd, {}};
     std::string number;
     ASSERT_TRUE(reader.Next(number, Clock::now() + kPatience)) << "Xvfb did not start";
     close(fd);
     setenv("DISPLAY", (":" + number).c_str(), 1);
-    dir_ = std::filesystem::temp_directory_path() / ("sdl_window_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
   }
 
-  void TearDown() override {
-    if (echo_ > 0) {
-      kill(echo_, SIGKILL);
-      waitpid(echo_, nullptr, 0);
+  // A small window manager on the screen, as a desktop has: it frames windows,
+  // closes the focused one on Alt+F4 and keeps windows at their least size.
+  void StartWindowManager() {
+    if (!OnPath("openbox")) GTEST_SKIP() << "openbox is not installed";
+    // On a busy machine openbox now and then gives up at once, saying
+    // nothing; another start then succeeds.
+    for (int attempt = 0; attempt < 5 && !sdl_test::WindowManagerRunning(); ++attempt) {
+      Stop(manager_, SIGTERM);
+      int fd = -1;
+      manager_ = Spawn({"openbox"}, fd, STDOUT_FILENO, (dir_ / "openbox.log").string());
+      close(fd);
+      const auto deadline = Clock::now() + kPatience;
+      int status = 0;
+      while (!sdl_test::WindowManagerRunning() && Clock::now() < deadline) {
+        if (waitpid(manager_, &status, WNOHANG) == manager_) {
+          manager_ = -1;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     }
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
+    std::ifstream log(dir_ / "openbox.log");
+    ASSERT_TRUE(sdl_test::WindowManagerRunning())
+        << "openbox did not start: " << std::string(std::istreambuf_iterator<char>(log), {});
+  }
+
+  void StopEcho() {
+    Stop(echo_, SIGKILL);
     if (echo_out_.fd >= 0) close(echo_out_.fd);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    echo_out_ = LineReader{};
+  }
+
+  // What the key-echo program wrote on standard error.
+  std::string EchoErrors() {
+    std::ifstream in(dir_ / "echo.err");
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Starts the key-echo program and waits until its window can take keys.
   void StartEcho(const std::vector<std::string>& options) {
     std::vector<std::string> args = {KEY_ECHO_PATH, (dir_ / "frame").string()};
     args.insert(args.end(), options.begin(), options.end());
-    echo_ = Spawn(args, echo_out_.fd);
+    echo_ = Spawn(args, echo_out_.fd, STDOUT_FILENO, (dir_ / "echo.err").string());
     std::string line;
     ASSERT_TRUE(echo_out_.Next(line, Clock::now() + kPatience)) << "no window";
     ASSERT_EQ(line, "ready");
@@ -200,10 +260,28 @@ class SdlWindow : public testing::Test {
     return ppm;
   }
 
+  // Waits until the window's inside has the size given.
+  bool WaitForWindowSize(int want_w, int want_h) {
+    int x = 0, y = 0, w = 0, h = 0;
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      if (sdl_test::WindowPlace(std::stoul(window_), x, y, w, h) && w == want_w && h == want_h) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the window is " << w << " x " << h << ", not " << want_w << " x " << want_h;
+    return false;
+  }
+
   // Sends the window a close request and returns the program's exit status
   // (-1 when it did not end by itself).
   int CloseWindow() {
     if (!sdl_test::SendCloseRequest(std::stoul(window_))) return -1;
+    return EchoStatus();
+  }
+
+  // The key-echo program's exit status once it ends by itself (-1 when it
+  // does not within the patience).
+  int EchoStatus() {
     int status = 0;
     const auto deadline = Clock::now() + kPatience;
     pid_t ended = 0;
@@ -217,7 +295,28 @@ class SdlWindow : public testing::Test {
     return WEXITSTATUS(status);
   }
 
+  // What the screen shows of the window, compared with the picture the
+  // program made: the same pixels, outside an area (the blinking cursor's) left out.
+  void ExpectScreenShowsThePicture(const Ppm& picture, int skip_x0 = 0, int skip_y0 = 0, int skip_x1 = 0,
+                                   int skip_y1 = 0) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(sdl_test::ReadWindowPixels(std::stoul(window_), w, h, shown));
+    ASSERT_EQ(w, picture.w);
+    ASSERT_EQ(h, picture.h);
+    int differ = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool skipped = x >= skip_x0 && x < skip_x1 && y >= skip_y0 && y < skip_y1;
+        if (skipped || shown[static_cast<size_t>(y) * w + x] == picture.At(x, y)) continue;
+        if (differ++ == 0) ADD_FAILURE() << "first difference at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(differ, 0) << "pixels the screen shows otherwise than the picture";
+  }
+
   pid_t xvfb_ = -1;
+  pid_t manager_ = -1;
   pid_t echo_ = -1;
   LineReader echo_out_;
   std::string window_;
@@ -239,8 +338,19 @@ TEST(SdlWithoutDisplay, ProgramThatCannotOpenItsWindowEnds) {
 TEST_F(SdlWindow, TypedKeysArriveAsPcKeyStrings) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
   // Keypad Home is keypad 7: an extended key with NumLock off, the digit with it on.
-  Type({"Up", "KP_Home", "Num_Lock", "KP_Home", "Num_Lock", "alt+h", "ctrl+Right", "F3", "shift+g", "F11", "F11",
-        "Escape", "BackSpace", "ctrl+a", "shift+Tab"});
+  Type({"Up", "KP_Home", "Num_Lock", "KP_Home", "Num_Lock", "alt+h", "ctrl+Right", "F3", "shift+g", "F11"});
+  // F11 gives no key. The window then covers the screen and back, and X
+  // tells it which keys are held at the moment it takes in the pointer's
+  // crossing, which on a busy machine may be keys typed after those still
+  // waiting: the next keys wait until the program has taken in the change
+  // (it has when it writes the frame asked for with "p").
+  ASSERT_TRUE(WaitForWindowSize(1280, 1024));
+  Type({"F11"});
+  ASSERT_TRUE(WaitForWindowSize(640, 480));
+  Type({"p"});
+  std::vector<std::string> lines = LinesUntil("frame ");
+  lines.pop_back();
+  Type({"Escape", "BackSpace", "ctrl+a", "shift+Tab"});
   // Alt held while keypad 6 and 5 are typed gives character 65 when it is let go.
   int status = 0;
   RunTool({"xdotool", "keydown", "Alt_L", "key", "KP_Right", "KP_Begin", "keyup", "Alt_L"}, &status);
@@ -251,21 +361,23 @@ TEST_F(SdlWindow, TypedKeysArriveAsPcKeyStrings) {
   for (char c : ahead) ahead_keys.push_back(std::string(1, c));
   Type(ahead_keys);
   Type({"t"});
-  const std::vector<std::string> lines = LinesUntil("tone ");
+  for (const std::string& line : LinesUntil("tone ")) lines.push_back(line);
   std::vector<std::string> want = {"key 00 48", "key 00 47", "key 37", "key 00 23", "key 00 74", "key 00 3d", "key 47",
-                                   "key 1b",    "key 08",    "key 01", "key 00 0f", "key 41",    "key 62"};
+                                   "key 70",    "key 1b",    "key 08", "key 01",    "key 00 0f", "key 41",    "key 62"};
   for (char c : ahead) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "key %02x", c);
     want.push_back(hex);
   }
   want.push_back("key 74");
-  ASSERT_EQ(lines.size(), want.size() + 1);
+  ASSERT_EQ(lines.size(), want.size() + 1) << testing::PrintToString(lines);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), want);
   // Four ticks of 1/18.2 s take their time, with or without a sound device.
   const int tone_ms = std::atoi(lines.back().c_str() + 5);
   EXPECT_GE(tone_ms, 215);
   EXPECT_LT(tone_ms, 5000);
+  // Without a sound card the tone is silent, and so is the terminal.
+  EXPECT_EQ(EchoErrors(), "");
 }
 
 TEST_F(SdlWindow, PictureKeepsItsShapeAndCrispPixelsAndClosingEndsTheProgram) {
@@ -393,6 +505,183 @@ TEST_F(SdlWindow, ToneIsASquareWaveOfItsFrequencyForItsTicks) {
   // 4 / 18.2 s at 44100 samples a second, and 440 cycles a second in it.
   EXPECT_NEAR(static_cast<double>(sounding), 4 / 18.2 * 44100, 50);
   EXPECT_NEAR(rises, 4 / 18.2 * 440, 1.5);
+}
+
+TEST_F(SdlWindow, StartsAsLargeAsTheScreenAllowsAndScaleIsClamped) {
+  const struct {
+    std::string screen;
+    std::vector<std::string> options;
+    int w, h;
+    std::string note;  // all the program says on standard error
+  } cases[] = {
+      {"1366x768", {}, 1024, 768, ""},
+      {"1366x768", {"--scale=1"}, 640, 480, ""},
+      {"1366x768", {"--scale=3"}, 1024, 768, "KEYECHO: --scale=3 does not fit the screen; the window is 1024 x 768\n"},
+      {"1920x1080", {}, 1440, 1080, ""},
+      {"1920x1080", {"--scale=2"}, 1280, 960, ""},
+      {"1920x1080", {"--aspect=1:1"}, 1920, 1050, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen << " " << (c.options.empty() ? "" : c.options[0]));
+    ASSERT_NO_FATAL_FAILURE(StartServer(c.screen));
+    ASSERT_NO_FATAL_FAILURE(StartEcho(c.options));
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(sdl_test::WindowPlace(std::stoul(window_), x, y, w, h));
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    const Ppm frame = Frame();
+    EXPECT_EQ(frame.w, c.w);
+    EXPECT_EQ(frame.h, c.h);
+    EXPECT_EQ(EchoErrors(), c.note);
+  }
+}
+
+// Between whole multiples copying alone would show some canvas rows a screen
+// row taller than others; the sharp scaling gives each the same height, its
+// edges mixed.
+TEST_F(SdlWindow, BetweenWholeMultiplesEveryCanvasRowAndColumnIsEquallyWide) {
+  ASSERT_NO_FATAL_FAILURE(StartServer("1366x768"));
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--stripes"}));
+  const Ppm frame = Frame();
+  ASSERT_EQ(frame.w, 1024);
+  ASSERT_EQ(frame.h, 768);
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenShowsThePicture(frame));
+  // White canvas rows between blue ones in the top half: the red channel is
+  // how much white a screen pixel holds, and each white row's run of screen
+  // rows holds 768 / 350 of them (copying alone would give 2 or 3).
+  std::vector<double> heights;
+  double run = 0;
+  for (int y = 4; y < 370; ++y) {
+    const double white = (frame.At(500, y) >> 16) / 255.0;
+    if (white > 0) {
+      run += white;
+    } else if (run > 0) {
+      heights.push_back(run);
+      run = 0;
+    }
+  }
+  ASSERT_GT(heights.size(), 75u);
+  for (size_t i = 1; i < heights.size(); ++i) EXPECT_NEAR(heights[i], 768.0 / 350, 0.3) << "white row " << i;
+  // White columns between blue ones in the bottom half, 1.6 screen pixels
+  // each: every screen column mixes the canvas columns its taps name.
+  const std::vector<surface::AxisTap> taps = surface::SharpAxisTaps(640, 1024);
+  int mixed = 0;
+  for (int x = 0; x < 1024; ++x) {
+    const surface::AxisTap& t = taps[static_cast<size_t>(x)];
+    const int want = ((t.first % 2) * (256 - t.weight) + (t.second % 2) * t.weight) * 255 / 256;
+    EXPECT_NEAR(static_cast<int>(frame.At(x, 700) >> 16), want, 2) << "column " << x;
+    mixed += t.weight != 0;
+  }
+  EXPECT_GT(mixed, 0);
+}
+
+// Only what changed is handed to the window: what the screen shows must still
+// be the whole picture, typed text and all.
+TEST_F(SdlWindow, ScreenShowsThePictureAfterSmallChanges) {
+  ASSERT_NO_FATAL_FAILURE(StartServer("1366x768"));
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--echo"}));
+  Type({"h", "e", "l", "l", "o", "space", "w", "o", "r", "l", "d"});
+  const Ppm frame = Frame();
+  ASSERT_EQ(frame.w, 1024);
+  // Cells are 12.8 x 30.7 screen pixels; the cursor, blinking, sits in the 12th.
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenShowsThePicture(frame, 138, 0, 157, 34));
+  // The text is there: the first cell holds an "h" in yellow on blue.
+  std::set<uint32_t> first_cell;
+  for (int y = 2; y < 28; ++y) {
+    for (int x = 0; x < 12; ++x) first_cell.insert(frame.At(x, y));
+  }
+  EXPECT_TRUE(first_cell.count(0xFFFF55u));
+  EXPECT_TRUE(first_cell.count(0x0000AAu));
+}
+
+TEST_F(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenWithTheWholeCanvas) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Type({"F11"});
+  ASSERT_TRUE(WaitForWindowSize(1280, 1024));
+  int x = -1, y = -1, w = 0, h = 0;
+  ASSERT_TRUE(sdl_test::WindowPlace(std::stoul(window_), x, y, w, h));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  const Ppm frame = Frame();
+  ASSERT_EQ(frame.w, 1280);
+  ASSERT_EQ(frame.h, 1024);
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenShowsThePicture(frame));
+  // The canvas, 1280 x 960, between bars of 32 rows.
+  EXPECT_EQ(frame.At(0, 31), 0x000000u);
+  EXPECT_EQ(frame.At(0, 32), kQuarterRgb[0][0]);
+  EXPECT_EQ(frame.At(1279, 991), kQuarterRgb[1][3]);
+  EXPECT_EQ(frame.At(1279, 992), 0x000000u);
+}
+
+TEST_F(SdlWindow, WithAWindowManagerTheWindowAndItsFrameFitTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartServer("1366x768"));
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartEcho({}));
+  const unsigned long window = std::stoul(window_);
+  int left = 0, right = 0, top = 0, bottom = 0;
+  ASSERT_TRUE(sdl_test::FrameExtents(window, left, right, top, bottom));
+  ASSERT_GT(top, 0) << "a title bar";
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(sdl_test::WindowPlace(window, x, y, w, h));
+  const surface::StartSize want = surface::StartWindowSize(0, 1366 - left - right, 768 - top - bottom, false);
+  EXPECT_EQ(w, want.w);
+  EXPECT_EQ(h, want.h);
+  EXPECT_GE(x - left, 0);
+  EXPECT_GE(y - top, 0);
+  EXPECT_LE(x + w + right, 1366);
+  EXPECT_LE(y + h + bottom, 768);
+  // Never smaller than the canvas at 1x.
+  RunTool({"xdotool", "windowsize", "--sync", window_, "300", "200"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(sdl_test::WindowPlace(window, x, y, w, h));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+}
+
+TEST_F(SdlWindow, AltF4ReachesTheProgramWhileItHoldsTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Type({"alt+F4", "a"});
+  EXPECT_EQ(LinesUntil("key 61"), (std::vector<std::string>{"key 00 6b", "key 61"}));
+  ASSERT_EQ(RunTool({"xdotool", "search", "--name", "^KEYECHO$"}), window_ + "\n") << "the window is still there";
+  StopEcho();
+
+  // With --no-grab the desktop has its shortcut: the window manager closes
+  // the window, once it has taken it in (framed it).
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--no-grab"}));
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const auto deadline = Clock::now() + kPatience;
+  while (!sdl_test::FrameExtents(std::stoul(window_), left, right, top, bottom) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Type({"alt+F4"});
+  EXPECT_EQ(EchoStatus(), 0) << EchoErrors();
+}
+
+TEST_F(SdlWindow, ClosingWithUnsavedWorkAsksFirstAndCancelGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--unsaved"}));
+  const unsigned long window = std::stoul(window_);
+  // The question comes up in a window of its own, which the manager focuses.
+  const auto ask = [&] {
+    EXPECT_TRUE(sdl_test::SendCloseRequest(window));
+    const auto deadline = Clock::now() + kPatience;
+    unsigned long focus = window;
+    while ((focus == window || focus <= 1) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      focus = sdl_test::FocusedWindow();
+    }
+    return focus != window && focus > 1;
+  };
+  ASSERT_TRUE(ask()) << "no question came up";
+  Type({"Escape"});  // Cancel
+  RunTool({"xdotool", "windowfocus", "--sync", window_});
+  Type({"a"});
+  EXPECT_EQ(LinesUntil("key 61").back(), "key 61") << "the program goes on";
+
+  ASSERT_TRUE(ask()) << "no question came up the second time";
+  Type({"Return"});  // Close
+  EXPECT_EQ(EchoStatus(), 0);
 }
 
 }  // namespace

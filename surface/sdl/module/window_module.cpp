@@ -1,0 +1,23 @@
+// The one function the window module exports; everything else in it stays
+// hidden (see the build), so its own copy of the surface code never meets
+// the program's.
+#include "surface/sdl/window_module.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "surface/sdl/sdl_frontend.h"
+
+extern "C" __attribute__((visibility("default"))) char* kalmoth_rondely_attach_window(surface::Surface* s,
+                                                                                      const surface::Options* options,
+                                                                                      const char* title) {
+  std::string error;
+  if (surface::AttachSdl(*s, *options, title, error)) return nullptr;
+  return strdup(error.c_str());
+}
+
+// The launcher finds the entry by the name and type it shares with this module.
+static_assert(std::string_view(surface::kWindowModuleEntry) == "kalmoth_rondely_attach_window");
+static_assert(std::is_same_v<decltype(&kalmoth_rondely_attach_window), surface::AttachWindowEntry>);
