@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "surface/surface.h"
@@ -40,8 +41,56 @@ ScreenFileCheck Refuse(std::string message) {
 
 // Rounds to the nearest integer, halves to the even neighbour (the default
 // rounding mode). The coordinates stay single-precision reals, so every reader
-// of a file draws the same pixels.
-int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+// of a file draws the same pixels. Within 2^22 of 0, adding and taking away
+// 1.5 * 2^23 rounds in the float's own arithmetic, the same as nearbyint
+// without its library call, which was a third of a worst-case draw.
+int RoundHalfEven(float v) {
+  constexpr float kExactLimit = 4194304.0f;  // 2^22
+  constexpr float kShift = 12582912.0f;      // 1.5 * 2^23: the sum has no fraction bits left
+  if (v > -kExactLimit && v < kExactLimit) return static_cast<int>((v + kShift) - kShift);
+  return static_cast<int>(std::nearbyint(v));
+}
+
+// The box of a run, relative to the target: its corners scaled in single
+// precision and rounded, halves to even, as the format's readers draw it.
+struct RunBox {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+};
+
+RunBox ScaledBox(const ScreenFileRun& run, float xs, float ys) {
+  const float x1 = static_cast<float>(run.start_x) * xs;
+  const float x2 = static_cast<float>(run.end_x) * xs - 1.0f;
+  const float y1 = static_cast<float>(run.row - 1) * ys;
+  const float y2 = ys > 1.0f ? y1 + ys - 1.0f : y1;
+  return {RoundHalfEven(x1), RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2)};
+}
+
+// Most runs of a busy picture are one pixel long, cheaper set than passed to memset.
+inline void FillSpan(uint8_t* at, int count, uint8_t attr) {
+  if (count == 1) {
+    *at = attr;
+  } else {
+    std::memset(at, attr, static_cast<size_t>(count));
+  }
+}
+
+// Fills the box (corners in either order) in the page, clipped to the target;
+// false when nothing of it lies inside.
+bool FillClipped(uint8_t* page, const ScreenRect& r, const RunBox& b, uint8_t attr) {
+  const int left = r.left + std::max(std::min(b.x1, b.x2), 0);
+  const int right = r.left + std::min(std::max(b.x1, b.x2), r.right - r.left);
+  const int top = r.top + std::max(std::min(b.y1, b.y2), 0);
+  const int bottom = r.top + std::min(std::max(b.y1, b.y2), r.bottom - r.top);
+  if (left > right || top > bottom) return false;
+  for (int y = top; y <= bottom; ++y) {
+    uint8_t* row = page + static_cast<size_t>(y) * surface::kWidth;
+    FillSpan(row + left, right - left + 1, attr);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -137,24 +186,68 @@ bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const S
   if (!check.ok) return false;
   const ScreenRect r = OnPage(target);
 
-  // Boxes are given relative to the viewport; a window in force would remap
-  // them, so it is set aside while drawing.
+  // The viewport on the target is what a box per run through FillBox would
+  // be clipped by; a window in force would remap those boxes, so it is set
+  // aside while drawing, and the viewport is gone afterwards.
   const surface::Window window = s.window;
   surface::ResetWindow(s);
   surface::SetViewport(s, r.left, r.top, r.right, r.bottom);
+
+  // The boxes are filled straight into the page within the target: one
+  // FillBox per run, each mapping its corners and offering the front end a
+  // tick, made the worst case several times slower. The corners are those
+  // FillBox would be given, so every pixel is the same.
+  uint8_t* page = nullptr;
+  if (s.active_page >= 0 && s.active_page < surface::kGraphicsPages &&
+      s.pages[static_cast<size_t>(s.active_page)].size() == static_cast<size_t>(surface::kWidth) * surface::kHeight)
+    page = s.pages[static_cast<size_t>(s.active_page)].data();
 
   const float w = static_cast<float>(r.right - r.left + 1);
   const float h = static_cast<float>(r.bottom - r.top + 1);
   const float xs = w / static_cast<float>(check.header.width);
   const float ys = h / static_cast<float>(check.header.height);
-  for (int64_t k = 2; k <= check.runs + 1; ++k) {
-    const ScreenFileRun run = ReadScreenFileRun(bytes, k);
-    const float x1 = static_cast<float>(run.start_x) * xs;
-    const float x2 = static_cast<float>(run.end_x) * xs - 1.0f;
-    const float y1 = static_cast<float>(run.row - 1) * ys;
-    const float y2 = ys > 1.0f ? y1 + ys - 1.0f : y1;
-    surface::FillBox(s, RoundHalfEven(x1), RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2), run.attribute);
+  bool drew = false;
+  if (xs == 1.0f && ys == 1.0f) {
+    // At the saved size each run is its own box, one row high, which the
+    // check keeps inside the target: no scaling and no clipping.
+    for (int64_t k = 2; page && k <= check.runs + 1; ++k) {
+      const ScreenFileRun run = ReadScreenFileRun(bytes, k);
+      uint8_t* row = page + static_cast<size_t>(r.top + run.row - 1) * surface::kWidth + r.left;
+      FillSpan(row + run.start_x, run.end_x - run.start_x, static_cast<uint8_t>(run.attribute & 15));
+    }
+    drew = page && check.runs > 0;
+  } else if (page) {
+    // A corner depends on one field of the run alone, and the check keeps
+    // every field within the stored size: each corner a field can give is
+    // worked out once, by the same arithmetic, instead of once per run.
+    const int width = check.header.width;
+    const int height = check.header.height;
+    std::vector<int> left_of(static_cast<size_t>(width) + 1), right_of(static_cast<size_t>(width) + 1);
+    for (int x = 0; x <= width; ++x) {
+      const RunBox box = ScaledBox({x, 1, x, 0}, xs, ys);
+      left_of[static_cast<size_t>(x)] = box.x1;
+      right_of[static_cast<size_t>(x)] = box.x2;
+    }
+    std::vector<int> top_of(static_cast<size_t>(height) + 1), bottom_of(static_cast<size_t>(height) + 1);
+    for (int row = 1; row <= height; ++row) {
+      const RunBox box = ScaledBox({0, row, 0, 0}, xs, ys);
+      top_of[static_cast<size_t>(row)] = box.y1;
+      bottom_of[static_cast<size_t>(row)] = box.y2;
+    }
+    for (int64_t k = 2; k <= check.runs + 1; ++k) {
+      const ScreenFileRun run = ReadScreenFileRun(bytes, k);
+      const RunBox box{left_of[static_cast<size_t>(run.start_x)], top_of[static_cast<size_t>(run.row)],
+                       right_of[static_cast<size_t>(run.end_x)], bottom_of[static_cast<size_t>(run.row)]};
+      drew |= FillClipped(page, r, box, static_cast<uint8_t>(run.attribute & 15));
+    }
   }
+  if (check.runs > 0) {
+    // The last point referenced, as the last box would have left it.
+    const RunBox last = ScaledBox(ReadScreenFileRun(bytes, check.runs + 1), xs, ys);
+    s.last_x = last.x2;
+    s.last_y = last.y2;
+  }
+  if (drew) surface::NoteChange(s);
 
   surface::ResetViewport(s);
   s.window = window;

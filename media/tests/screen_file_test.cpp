@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -241,6 +243,65 @@ TEST_F(ScreenFileTest, WorstCaseRoundTripsWithMoreRecordsThanSixteenBitsCount) {
   std::vector<uint8_t> expected = before;
   std::fill_n(expected.begin(), 8 * surface::kWidth, uint8_t{0});  // the status line is not in the file
   EXPECT_EQ(Page(), expected);
+}
+
+// The draw as the format describes it: one FillBox per run through a
+// viewport on the target. DrawScreenFile fills the page directly and must
+// give the same pixels and leave the same last point.
+void DrawByBoxes(surface::Surface& s, const std::vector<uint8_t>& file, const ScreenRect& target) {
+  // The target as the reader takes it: corners sorted, then clamped to the page.
+  const auto clamp_x = [](int v) { return std::clamp(v, 0, surface::kWidth - 1); };
+  const auto clamp_y = [](int v) { return std::clamp(v, 0, surface::kHeight - 1); };
+  const ScreenRect r{clamp_x(std::min(target.left, target.right)), clamp_y(std::min(target.top, target.bottom)),
+                     clamp_x(std::max(target.left, target.right)), clamp_y(std::max(target.top, target.bottom))};
+  surface::SetViewport(s, r.left, r.top, r.right, r.bottom);
+  const media::ScreenFileHeader header = media::ReadScreenFileHeader(file);
+  const float xs = static_cast<float>(r.right - r.left + 1) / static_cast<float>(header.width);
+  const float ys = static_cast<float>(r.bottom - r.top + 1) / static_cast<float>(header.height);
+  for (int64_t k = 2; k <= media::ScreenFileRecordCount(file); ++k) {
+    const media::ScreenFileRun run = media::ReadScreenFileRun(file, k);
+    const float y1 = static_cast<float>(run.row - 1) * ys;
+    const float y2 = ys > 1.0f ? y1 + ys - 1.0f : y1;
+    surface::FillBox(s, std::nearbyint(static_cast<float>(run.start_x) * xs), std::nearbyint(y1),
+                     std::nearbyint(static_cast<float>(run.end_x) * xs - 1.0f), std::nearbyint(y2), run.attribute);
+  }
+  surface::ResetViewport(s);
+}
+
+TEST_F(ScreenFileTest, DrawGivesThePixelsOfOneBoxPerRunAtEveryScale) {
+  DrawNoise();
+  const std::vector<uint8_t> noise = media::EncodeScreenFile(s_, {13, 21, 402, 250});
+  // Runs in any order, overlapping, of attribute 0 and reaching the edges.
+  std::vector<Record> records = {{97, 41, 0, 0}};
+  uint32_t seed = 99;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int a = static_cast<int>((seed >> 8) % 97), b = static_cast<int>((seed >> 16) % 97);
+    records.push_back({std::min(a, b), 1 + static_cast<int>((seed >> 4) % 41), std::max(a, b) + 1,
+                       static_cast<int>((seed >> 24) % 16)});
+  }
+  const std::vector<uint8_t> overlapping = FileOf(records);
+  const ScreenRect targets[] = {
+      {13, 21, 402, 250},    // the noise's own size: scale 1 x 1
+      {100, 100, 196, 140},  // the other file's own size
+      media::kDrawingArea,  {0, 0, 639, 349}, {100, 30, 110, 300}, {639, 349, 200, 111},
+      {5, 5, 5, 5},         {0, 8, 779, 8},   {320, 9, 1000, 500},
+  };
+  for (const std::vector<uint8_t>* file : {&noise, &overlapping}) {
+    for (const ScreenRect& t : targets) {
+      Blank();
+      surface::FillBox(s_, 0, 0, 639, 349, 9);  // drawing outside the target would show
+      ASSERT_TRUE(media::DrawScreenFile(s_, *file, t));
+      const std::vector<uint8_t> direct = Page();
+      const double direct_x = s_.last_x, direct_y = s_.last_y;
+      Blank();
+      surface::FillBox(s_, 0, 0, 639, 349, 9);
+      DrawByBoxes(s_, *file, t);
+      EXPECT_EQ(direct, Page()) << t.left << "," << t.top << " - " << t.right << "," << t.bottom;
+      EXPECT_EQ(direct_x, s_.last_x);
+      EXPECT_EQ(direct_y, s_.last_y);
+    }
+  }
 }
 
 // The checker looks at the whole file: a bad record anywhere refuses it, and a
