@@ -4,6 +4,8 @@
 
 #include "paint/core/help_screen.h"
 #include "paint/core/pen.h"
+#include "paint/files/clipboard_and_move.h"
+#include "paint/files/screen_files.h"
 #include "paint/fill/fill_command.h"
 #include "paint/print/screen_dump.h"
 #include "paint/quit_sequence.h"
@@ -25,13 +27,13 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'C', "draw circle", CircleTool},
     {'B', "draw box", BoxTool},
     {'T', "type in text", TextTool},
-    {'L', "load the screen (the whole drawing area)", nullptr},
-    {'S', "save the screen (the whole drawing area)", nullptr},
+    {'L', "load the screen (the whole drawing area)", LoadScreen},
+    {'S', "save the screen (the whole drawing area)", SaveScreen},
     {'P', "print menu", PrintMenu},
-    {'W', "move part of the screen", nullptr},
-    {'I', "import/scale (load into a picked area)", nullptr},
-    {'Q', "save part of the screen (a picked area)", nullptr},
-    {'A', "clipboard", nullptr},
+    {'W', "move part of the screen", MovePartOfScreen},
+    {'I', "import/scale (load into a picked area)", LoadScreenFile},
+    {'Q', "save part of the screen (a picked area)", SaveScreenFile},
+    {'A', "clipboard", Clipboard},
     {'Z', "fill/pattern area", FillCommand},
     {'R', "pen width", PenWidth},
     {'O', "draw an ellipse", EllipseTool},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "paint/files/files_state.h"
 #include "paint/fill/pattern_set.h"
 #include "surface/surface.h"
 
@@ -70,6 +71,7 @@ struct PaintState {
   CursorImages images;
   // The general image buffer the drawing tools and the move command share.
   surface::Image scratch_image;
+  FilesState files;  // transfer area, shared file name, clipboard
 };
 
 }  // namespace paint

@@ -72,10 +72,11 @@ TEST(Macro, EndingInsideASubmenuChoosesNothing) {
 }
 
 TEST(Macro, EscAtAPauseInsideTheEditMenuChoosesMoveImage) {
-  // "M" chooses Move image; a macro still playing would have gone on to "p" and Draw.
+  // "M" chooses Move image, which asks for its first corner; a macro still
+  // playing would have gone on to "p" and Draw.
   const PaintRun run = RunMacro("/e?pd", "<Esc> <snap after>");
   ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(Trimmed(run.Row("after", 1)), kStatus + "Move");
+  EXPECT_EQ(Trimmed(run.Row("after", 1)), "Hit [SPACEBAR] to set upper left corner or [ESC] to exit.");
 }
 
 }  // namespace

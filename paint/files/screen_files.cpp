@@ -1,0 +1,153 @@
+#include "paint/files/screen_files.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "media/number_text.h"
+#include "media/screen_file.h"
+#include "paint/core/field_input.h"
+#include "paint/core/pen.h"
+#include "paint/core/screen_text.h"
+#include "paint/files/area_picker.h"
+#include "paint/files/file_chooser.h"
+#include "paint/files/file_names.h"
+
+namespace paint {
+
+namespace {
+
+constexpr TransferArea kWholeArea{media::kDrawingArea.left, media::kDrawingArea.right, media::kDrawingArea.top,
+                                  media::kDrawingArea.bottom};
+constexpr int kWholeAreaRight = media::kDrawingArea.right;
+constexpr const char* kPicturePattern = "*.EGA";
+constexpr const char* kFirstCornerPrompt = "Hit [SPACEBAR] to set upper left corner or [ESC] to exit.";
+constexpr const char* kSecondCornerPrompt = "Hit [SPACEBAR] to set lower right corner or [ESC] to exit.";
+
+media::ScreenRect RectOf(const TransferArea& area) { return {area.left, area.top, area.right, area.bottom}; }
+
+// A refusal on the status line, waited out at the keyboard itself. The hint
+// to strike a key is added where the line has room for it.
+void ShowRefusal(surface::Surface& s, const std::string& message) {
+  const std::string hint = "  Strike any key.";
+  PrintAt(s, 1, 1, Padded(message.size() + hint.size() <= 78 ? message + hint : message, 78), true);
+  surface::WaitKeys(s);
+}
+
+void SaveArea(surface::Surface& s, PaintState& p) {
+  TransferArea& area = p.files.transfer_area;
+  if (area.right != kWholeAreaRight) {
+    PickedCorners c;
+    if (!PickCorners(s, p, kFirstCornerPrompt, kSecondCornerPrompt, c)) return;
+    // The saved rectangle runs between the pen points, one pixel being allowed.
+    area = {c.x1 + 2, c.x2 + 2, c.y1 + 2, c.y2 + 2};
+  }
+  ClearStatusLine(s);
+  PrintAt(s, 1, 1, "File Name (Strike [ENTER] without typing name to exit): ");
+  std::string field(8, ' ');
+  FieldInput(s, p, 57, 64, field, 9);
+  const std::string name = WithoutBlanks(field);
+  if (name.empty()) return;
+  if (!IsLegalFileName(name)) {
+    PrintAt(s, 1, 1, Padded("Illegal file name.  Strike any key to exit.", 78), true);
+    surface::WaitKeys(s);
+    return;
+  }
+  TogglePenCursor(s, p);
+  PrintAt(s, 1, 1, Padded("Saving file.  Please wait ...   Row:", 77));
+  // The file layer writes beside an old file of the name and renames over it,
+  // so a failed save keeps the old picture.
+  media::WriteScreenFile(s, name + ".EGA", RectOf(area),
+                         [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
+  TogglePenCursor(s, p);
+}
+
+// The bytes of a picture that can be drawn. False, with the screen as it
+// was, after the file layer's error or a refusal shown on the status line.
+bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes) {
+  int64_t length = 0;
+  {
+    surface::DosFile probe;
+    if (!surface::OpenFile(s, probe, name, surface::FileMode::Input)) return false;
+    length = surface::FileLength(s, probe);
+    surface::CloseFile(s, probe);
+  }
+  // Whole files are read up to a limit the file layer would report as a
+  // shortage of memory, an error that ends the program.
+  if (length > static_cast<int64_t>(surface::kMaxWholeFileBytes)) {
+    ShowRefusal(s, "Not a picture file: more than 64 MB.");
+    return false;
+  }
+  if (!surface::ReadFileBytes(s, name, bytes)) return false;
+  const media::ScreenFileCheck check = media::CheckScreenFile(bytes);
+  if (!check.ok) {
+    ShowRefusal(s, check.message);
+    return false;
+  }
+  return true;
+}
+
+void LoadArea(surface::Surface& s, PaintState& p) {
+  std::string& name = p.files.file_name;
+  name = kPicturePattern;
+  FileChooser(s, p, name);
+  if (!ChoseFile(p, name, kPicturePattern)) return;
+  // The whole file is read and checked before the user picks an area or
+  // anything is cleared.
+  std::vector<uint8_t> bytes;
+  if (!ReadPicture(s, name, bytes)) return;
+
+  TransferArea& area = p.files.transfer_area;
+  if (area.right != kWholeAreaRight) {
+    // The corners are the pen positions, picked in the mode in force.
+    PickedCorners c;
+    if (!PickCorners(s, p, kFirstCornerPrompt, kSecondCornerPrompt, c)) return;
+    area = {c.x1, c.x2, c.y1, c.y2};
+  }
+  if (area.left == area.right || area.top == area.bottom) {
+    PrintAt(s, 1, 1, Padded("Screen area improperly defined.  Strike any key to continue program ...", 76));
+    surface::WaitKeys(s);
+    return;
+  }
+  TogglePenCursor(s, p);
+  surface::FillBox(s, area.left, area.top, area.right, area.bottom, 0);
+  PrintAt(s, 1, 1, Padded("Loading file.  Please wait ...", 77), true);
+  media::DrawScreenFile(s, bytes, RectOf(area));
+  TogglePenCursor(s, p);
+}
+
+}  // namespace
+
+void SaveScreenFile(surface::Surface& s, PaintState& p) {
+  const PenMode mode = p.pen.mode;
+  p.pen.mode = PenMode::Move;
+  SaveArea(s, p);
+  surface::SetColors(s, p.pen.colour);
+  p.files.transfer_area = {};
+  ClearStatusLine(s);
+  p.pen.mode = mode;
+  // A file error while saving has had its effect; left set, it would make
+  // the next file command's chooser report that no files are available.
+  p.error_flag = ErrorFlag::None;
+}
+
+void LoadScreenFile(surface::Surface& s, PaintState& p) {
+  LoadArea(s, p);
+  surface::SetColors(s, p.pen.colour);
+  ClearStatusLine(s);
+  p.error_flag = ErrorFlag::None;
+  p.cancel_flag = 0;
+  p.files.transfer_area = {};
+}
+
+void SaveScreen(surface::Surface& s, PaintState& p) {
+  p.files.transfer_area = kWholeArea;
+  SaveScreenFile(s, p);
+}
+
+void LoadScreen(surface::Surface& s, PaintState& p) {
+  p.files.transfer_area = kWholeArea;
+  LoadScreenFile(s, p);
+}
+
+}  // namespace paint
