@@ -9,7 +9,7 @@ SOAK_DIR  ?= build/soak
 FUZZ_SECONDS ?= 30
 FUZZERS   = key_script pattern_file rondely_cnf text_file macro file_reading
 
-.PHONY: deps build run run-editor test bench fuzz soak format clean
+.PHONY: deps build run run-editor install test bench fuzz soak format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,11 +18,28 @@ build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	./$(BUILD_DIR)/paint/kalmoth $(ARGS)
+# Builds only what one program needs, showing the build's output only when it
+# fails, and runs the program in run/ (which git ignores), so its pictures,
+# settings and printer output stay out of the source tree.
+RUN_DIR ?= run
+define run_program
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@log=$$(mktemp); if ! cmake --build $(BUILD_DIR) -j $(JOBS) --target $(1) kalmoth_rondely_sdl >$$log 2>&1; then \
+	  grep -E 'error|Error' $$log | head -n 40; rm -f $$log; exit 1; fi; rm -f $$log
+	@mkdir -p $(RUN_DIR)
+	@cd $(RUN_DIR) && exec $(abspath $(BUILD_DIR))/$(2) $(ARGS)
+endef
 
-run-editor: build
-	./$(BUILD_DIR)/editor/rondely $(ARGS)
+run: deps
+	$(call run_program,kalmoth,paint/kalmoth)
+
+run-editor: deps
+	$(call run_program,rondely,editor/rondely)
+
+# Both programs, their window module and the command-line tools, under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test: deps
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
