@@ -2,10 +2,11 @@
 # Installs the Debian packages the project needs. Quiet and quick when all are there.
 set -e
 # clang and libclang-rt-14-dev (its libFuzzer) build `make fuzz`; bubblewrap is
-# the key storms' sandbox.
+# the key storms' sandbox; libxtst-dev and openbox serve the window tests
+# (typing with XTest, a window manager to close and grab under).
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
-clang libclang-rt-14-dev bubblewrap"
+clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox"
 
 missing=""
 for p in $PACKAGES; do
