@@ -14,6 +14,17 @@ bool IsFileOrIndexError(int code) {
          code == err::kSubscriptOutOfRange;
 }
 
+// What the file layer reports for a disk that is full, damaged or refuses a
+// name. Ending the program there would lose the picture on the screen, so
+// these are shown and then treated as file errors.
+bool IsDiskError(int code) {
+  namespace err = surface::err;
+  return code == err::kOutOfMemory || code == err::kFileAlreadyExists || code == err::kDiskFull ||
+         code == err::kInputPastEnd || code == err::kBadRecordNumber || code == err::kTooManyFiles ||
+         code == err::kPermissionDenied || code == err::kDiskNotReady || code == err::kDiskMediaError ||
+         code == err::kPathFileAccessError || code == err::kPathNotFound;
+}
+
 bool IsPrinterError(int code) {
   namespace err = surface::err;
   return code == err::kDeviceTimeout || code == err::kDeviceFault || code == err::kOutOfPaper ||
@@ -24,6 +35,16 @@ bool IsPrinterError(int code) {
 
 void HandleError(surface::Surface& s, PaintState& p, int code) {
   if (IsFileOrIndexError(code)) {
+    p.error_flag = ErrorFlag::File;
+    return;
+  }
+  if (IsDiskError(code)) {
+    // A macro would go on into a command whose file just failed; it stops here.
+    StopMacro(s, p.macro);
+    PrintAt(s, 1, 1,
+            Padded("Disk error" + media::SignedNumberText(code) + ". Strike any key to continue program.", 78));
+    surface::WaitKeys(s);
+    ClearStatusLine(s);
     p.error_flag = ErrorFlag::File;
     return;
   }

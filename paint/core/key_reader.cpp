@@ -31,10 +31,14 @@ surface::KeyString NextMacroKey(surface::Surface& s, MacroPlayback& macro) {
     StopMacro(s, macro);
     return {};
   }
+  // A read that fails stops the macro (the error handler does): it ends there.
   const uint8_t first = MacroByte(s, macro);
+  if (macro.name.empty()) return {};
   if (first != 0) return surface::KeyString(1, static_cast<char>(first));
   ++macro.position;
-  return surface::KeyString{'\0', static_cast<char>(MacroByte(s, macro))};
+  const uint8_t scan = MacroByte(s, macro);
+  if (macro.name.empty()) return {};
+  return surface::KeyString{'\0', static_cast<char>(scan)};
 }
 
 // The "?" pause: answered from the keyboard, never from the macro.

@@ -100,8 +100,28 @@ TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever)
   EXPECT_EQ(surface::WaitKeys(rig.s), "a");
 }
 
+// A full or failing disk must not end the program and lose the picture: the
+// number is shown, the keyboard answers, and the command goes on as after a
+// file error. A playing macro stops, since its next keys assume the file worked.
+TEST(ErrorHandler, DiskErrorsAreShownAnsweredFromTheKeyboardAndStopTheMacro) {
+  for (const int code : {61, 70, 72, 75, 76}) {
+    const testing_support::ScratchFolder folder("kalmoth-err");
+    HandlerRig rig("<snap shown> <Space> a", folder.path);
+    testing_support::WriteWholeFile(folder.path + "/NEXT.MAC", "xyz");
+    rig.p.macro.name = folder.path + "/NEXT.MAC";
+    surface::ReportError(rig.s, code);
+    EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::File) << code;
+    EXPECT_TRUE(rig.p.macro.name.empty()) << code;
+    const std::vector<std::string> shown = testing_support::SnapshotText(rig.dir, "shown");
+    ASSERT_FALSE(shown.empty()) << code;
+    EXPECT_EQ(Trimmed(shown[0]), "Disk error " + std::to_string(code) + " . Strike any key to continue program.");
+    for (int x = 0; x < 640; ++x) EXPECT_EQ(surface::ReadPixel(rig.s, x, 4), 0) << code;
+    EXPECT_EQ(surface::WaitKeys(rig.s), "a") << code;
+  }
+}
+
 TEST(ErrorHandlerDeathTest, OtherErrorsShowTheNumberWaitForTheKeyboardAndEnd) {
-  for (const int code : {5, 61, 70}) {
+  for (const int code : {5, 6, 51}) {
     const testing_support::ScratchFolder folder("kalmoth-err");
     const std::string dir = folder.path;
     EXPECT_EXIT(

@@ -64,7 +64,9 @@ struct Save {
 };
 
 std::string EditorMessage(int) { return kEditorMessage; }
-std::string PaintMessage(int code) { return "Error number is:  " + std::to_string(code) + " .Strike any key..."; }
+std::string PaintMessage(int code) {
+  return "Disk error " + std::to_string(code) + " . Strike any key to continue program.";
+}
 
 std::vector<Save> Saves() {
   const std::string editor_text = "<Space> E one <Enter> two <Enter> three <Esc> S <Ctrl-Y> NOTE.TXT <Enter> ";
@@ -101,10 +103,8 @@ std::vector<Save> Saves() {
   patterns.before = PatternFile('Z');
   patterns.saved = PatternFile('0');
   patterns.reads_before = 1;
-  // An error that is no file-name or printer error ends the paint program once a key is struck.
-  patterns.status_after_failure = 1;
+  // The paint program shows a disk error on the status line and then ends as asked.
   patterns.message = PaintMessage;
-  patterns.on_row_one = false;
   return {text, linked, settings, patterns};
 }
 
