@@ -360,4 +360,164 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   return c;
 }
 
+// ---------------------------------------------------------------- names
+
+namespace {
+
+constexpr char32_t kEscapeMark = 0x2302;   // what code 127 shows, ⌂
+constexpr char32_t kRawByteBase = 0xDC00;  // ⌂DC80; .. ⌂DCFF; stand for bytes 128-255
+constexpr size_t kMaxEscapeDigits = 6;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// What an escape may stand for: a control code, a code point beyond ASCII, or
+// a byte that is not UTF-8. Printable ASCII never needs one, and refusing it
+// keeps an escape from making a path separator.
+bool EscapableValue(char32_t v) {
+  if (v == 0) return false;
+  if (v < 0x20 || v == 0x7F) return true;
+  if (v < 0x80 || v > 0x10FFFF) return false;
+  if (v >= 0xD800 && v <= 0xDFFF) return v >= kRawByteBase + 0x80 && v <= kRawByteBase + 0xFF;
+  return true;
+}
+
+// Reads the body of an escape ("20AC;") at `pos`: its value and length, or
+// false when the text there is no escape body.
+bool EscapeBodyAt(std::string_view text, size_t pos, char32_t& value, size_t& length) {
+  char32_t v = 0;
+  size_t digits = 0;
+  while (pos + digits < text.size() && digits < kMaxEscapeDigits) {
+    const int h = HexValue(text[pos + digits]);
+    if (h < 0) break;
+    v = v * 16 + static_cast<char32_t>(h);
+    ++digits;
+  }
+  if (digits == 0 || pos + digits >= text.size() || text[pos + digits] != ';' || !EscapableValue(v)) return false;
+  value = v;
+  length = digits + 1;
+  return true;
+}
+
+void AppendEscape(std::string& out, char32_t v) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += kNameEscape;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kHex[v % 16]);
+    v /= 16;
+  } while (v != 0);
+  out += digits;
+  out += ';';
+}
+
+// One code point of well-formed UTF-8 at `pos` (shortest form, no
+// surrogates); false, leaving `pos`, when the bytes there are not one.
+bool DecodeStrictUtf8(std::string_view text, size_t& pos, char32_t& c) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t b0 = byte(pos);
+  size_t extra = 0;
+  char32_t min = 0;
+  if (b0 < 0x80) {
+    c = b0;
+    ++pos;
+    return true;
+  }
+  if ((b0 & 0xE0) == 0xC0) {
+    extra = 1, min = 0x80, c = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2, min = 0x800, c = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3, min = 0x10000, c = b0 & 0x07;
+  } else {
+    return false;
+  }
+  if (pos + extra >= text.size()) return false;
+  for (size_t i = 1; i <= extra; ++i) {
+    const uint8_t b = byte(pos + i);
+    if ((b & 0xC0) != 0x80) return false;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  pos += extra + 1;
+  return true;
+}
+
+// The CP437 code that shows exactly this character, or -1: a character only
+// drawn like another (beta as sharp s) would come back as that other one.
+int ExactCp437(char32_t c) {
+  const int code = UnicodeToCp437(c);
+  return code > 0 && Cp437ToUnicode(static_cast<uint8_t>(code)) == c ? code : -1;
+}
+
+}  // namespace
+
+std::string Cp437NameToUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    const uint8_t code = static_cast<uint8_t>(name[i]);
+    char32_t value = 0;
+    size_t length = 0;
+    if (name[i] == kNameEscape && EscapeBodyAt(name, i + 1, value, length)) {
+      if (value >= kRawByteBase + 0x80 && value <= kRawByteBase + 0xFF) {
+        out += static_cast<char>(value - kRawByteBase);
+      } else {
+        AppendUtf8(out, value);
+      }
+      i += length;
+      continue;
+    }
+    if (code < 0x80 && code >= 0x20 && code != 0x7F) {
+      out += static_cast<char>(code);
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(code));
+    }
+  }
+  return out;
+}
+
+std::string Utf8NameToCp437(std::string_view utf8_name) {
+  std::string out;
+  out.reserve(utf8_name.size());
+  size_t pos = 0;
+  while (pos < utf8_name.size()) {
+    char32_t c = 0;
+    if (!DecodeStrictUtf8(utf8_name, pos, c)) {
+      AppendEscape(out, kRawByteBase + static_cast<uint8_t>(utf8_name[pos]));
+      ++pos;
+      continue;
+    }
+    const int code = ExactCp437(c);
+    char32_t ignored = 0;
+    size_t length = 0;
+    // What follows an escape mark comes out unchanged when it is ASCII, so it
+    // can be looked at here to see whether the mark would start an escape.
+    if (code < 0 || (c == kEscapeMark && EscapeBodyAt(utf8_name, pos, ignored, length))) {
+      AppendEscape(out, c);
+    } else {
+      out += static_cast<char>(code);
+    }
+  }
+  return out;
+}
+
+std::string Cp437LineToUtf8(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (const char ch : line) {
+    const uint8_t code = static_cast<uint8_t>(ch);
+    if (code < 0x80) {
+      out += ch;
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(code));
+    }
+  }
+  return out;
+}
+
 }  // namespace surface

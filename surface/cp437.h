@@ -21,4 +21,28 @@ void AppendUtf8(std::string& out, char32_t c);
 // Decodes one code point from UTF-8 at pos (advancing it); U+FFFD on bad bytes.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 
+// ---- Names and command lines between the programs and the system
+//
+// The programs spell names in CP437; the system spells them in UTF-8. A name
+// on disk may hold a character CP437 lacks, or bytes that are not UTF-8 at
+// all; it is given to the programs with an escape, so that it can still be
+// shown, typed, picked from a list and opened: the escape mark (code 127, ⌂),
+// the code point in hexadecimal and a semicolon, as in "caf⌂20AC;" for "caf€".
+// A byte that is not UTF-8 is written as the code point of a lone surrogate,
+// ⌂DC80; to ⌂DCFF; for bytes 128-255, which no UTF-8 text can hold. A ⌂ of the
+// name itself stays as it is unless what follows it would read as an escape;
+// then it is escaped too (⌂2302;). Every name on disk thus comes back exactly.
+constexpr char kNameEscape = 127;
+
+// A program's name as the system spells it: characters as UTF-8 (codes 1-31
+// as their graphic forms, as they are shown), escapes turned back into what
+// they stand for.
+std::string Cp437NameToUtf8(std::string_view name);
+// A name from the system as the programs spell it, with escapes for what
+// CP437 cannot show.
+std::string Utf8NameToCp437(std::string_view utf8_name);
+// A command line for the system: codes 128-255 as the UTF-8 of their
+// characters, ASCII (tabs and other controls included) as it is.
+std::string Cp437LineToUtf8(std::string_view line);
+
 }  // namespace surface

@@ -24,10 +24,75 @@ TEST(Cp437, Utf8OfControlCodesUsesGraphicForms) {
 
 // A broken sequence is one unknown character and never swallows the characters after it.
 TEST(Cp437, BrokenUtf8LosesNothingAfterIt) {
-  EXPECT_EQ(Utf8ToCp437("x\xE2" "A"), "x?A");
+  EXPECT_EQ(Utf8ToCp437("x\xE2"
+                        "A"),
+            "x?A");
   EXPECT_EQ(Utf8ToCp437("\xF0\x9F!"), "?!");
   EXPECT_EQ(Utf8ToCp437("ok\xC3"), "ok?");
   EXPECT_EQ(Utf8ToCp437("\x80\xC3\xA9"), "?\x82");
+}
+
+// The escape mark, written apart so that no hexadecimal digit after it joins its \x escape.
+const std::string M(1, kNameEscape);
+
+// Every name on disk comes back exactly from the form the programs are given,
+// and that form shows what CP437 can show as itself.
+TEST(Cp437Names, DiskNamesRoundTripThroughTheirListedForm) {
+  struct Case {
+    const char* what;
+    std::string disk;    // UTF-8, or any bytes, as the system holds it
+    std::string listed;  // CP437, as the programs see it
+  };
+  const Case cases[] = {
+      {"ASCII stays as it is", "Notes-1 (old).TXT", "Notes-1 (old).TXT"},
+      {"accented letters", "résumé.txt", "r\x82sum\x82.txt"},
+      {"box drawing and Greek", "╔π═.txt", "\xC9\xE3\xCD.txt"},
+      {"graphic forms of the control codes", "☺♫.txt", "\x01\x0E.txt"},
+      {"a character CP437 lacks", "caf€.txt", "caf" + M + "20AC;.txt"},
+      {"one beyond the first plane", "a😀", "a" + M + "1F600;"},
+      {"a character CP437 only draws like another", "β", M + "3B2;"},
+      {"bytes that are not UTF-8", "\xE9t\xE9.txt", M + "DCE9;t" + M + "DCE9;.txt"},
+      {"an overlong form", "\xC0\xAF", M + "DCC0;" + M + "DCAF;"},
+      {"a surrogate written as UTF-8", "\xED\xA0\x80", M + "DCED;" + M + "DCA0;" + M + "DC80;"},
+      {"a sequence cut short", "ok\xE2\x82", "ok" + M + "DCE2;" + M + "DC82;"},
+      {"a real control character", "a\x01z", "a" + M + "1;z"},
+      {"the escape mark alone", "⌂.txt", M + ".txt"},
+      {"the escape mark before text that is no escape", "⌂41;⌂x;", M + "41;" + M + "x;"},
+      {"the escape mark before what would read as one", "⌂20AC;", M + "2302;20AC;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Utf8NameToCp437(c.disk), c.listed);
+    EXPECT_EQ(Cp437NameToUtf8(c.listed), c.disk);
+  }
+}
+
+TEST(Cp437Names, TypedNamesLeaveAsUtf8AndEscapesAreReadWithCare) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string disk;
+  };
+  const Case cases[] = {
+      {"hexadecimal in either case", "caf" + M + "20ac;", "caf€"},
+      {"an escape needs its semicolon", M + "20AC", "⌂20AC"},
+      {"at most six digits", M + "0000020AC;", "⌂0000020AC;"},
+      {"no printable ASCII, so no path separator", "a" + M + "2F;b", "a⌂2F;b"},
+      {"no NUL", M + "0;", "⌂0;"},
+      {"nothing past the last code point", M + "110000;", "⌂110000;"},
+      {"no surrogate but the byte escapes", M + "D800;", "⌂D800;"},
+      {"the mark at the very end", "x" + M, "x⌂"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Cp437NameToUtf8(c.typed), c.disk);
+  }
+}
+
+TEST(Cp437Names, CommandLinesKeepTheirControlsAndSendTheRestAsUtf8) {
+  EXPECT_EQ(Cp437LineToUtf8("echo 'h\x82llo'\t| cat " + M + "20AC;"), "echo 'héllo'\t| cat " + M + "20AC;");
+  EXPECT_EQ(Cp437LineToUtf8("\xC9\xCD\xBB \xE1"), "╔═╗ ß");
+  EXPECT_EQ(Utf8ToCp437(Cp437LineToUtf8(std::string("\x80\xFF", 2))), std::string("\x80\xFF", 2));
 }
 
 }  // namespace
