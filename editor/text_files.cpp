@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "editor/key_code.h"
-#include "editor/name_lookup.h"
 #include "editor/name_prompt.h"
 #include "editor/screen_text.h"
 #include "media/number_text.h"
@@ -21,14 +20,22 @@ bool IsNoName(const std::string& name) { return name.empty() || name == " "; }
 // What reading a named file gave.
 enum class TextSource { NewFile, Failed, Read };
 
-// Reads the named file's bytes without making or removing anything. A name
-// with nothing behind it, or an empty file, is a new file; a name that cannot
-// be opened (a folder, a bad path) has had the handler's message. The whole
-// file is read and split here because the file layer's line reader takes a
+// The most of a file a load can use. Every buffer line comes from at most 81
+// bytes of the file (a line of exactly 81 characters is cut to 80; anything
+// longer is split at every 80, and each character, a tab included, fills at
+// least one column) and its line end of at most 2, and a load stops at the
+// piece after kLoadLimit. Twice that leaves room for what a later conversion
+// may add; it is still only some 260 KB, however large the file is.
+constexpr size_t kLoadReadBytes = 2 * static_cast<size_t>(kLoadLimit + 1) * static_cast<size_t>(kLineWidth + 1 + 2);
+
+// Reads the start of the named file without making or removing anything. A
+// name with nothing behind it, or an empty file, is a new file; a name that
+// cannot be opened (a folder, a bad path) has had the handler's message. The
+// bytes are read and split here because the file layer's line reader takes a
 // last line end with nothing after it for the end itself, which would lose an
 // empty last line.
 TextSource ReadTextSource(surface::Surface& s, EditorState& ed, const std::string& name, std::vector<uint8_t>& bytes) {
-  if (IsNewFileName(name)) return TextSource::NewFile;
+  if (surface::IsNewFileName(name)) return TextSource::NewFile;
   int64_t length = 0;
   {
     surface::DosFile probe;
@@ -39,7 +46,8 @@ TextSource ReadTextSource(surface::Surface& s, EditorState& ed, const std::strin
   if (ed.file_error != 0) return TextSource::Failed;
   // A device or a pipe shows no length and is not read either.
   if (length == 0) return TextSource::NewFile;
-  if (!surface::ReadFileBytes(s, name, bytes) || ed.file_error != 0) return TextSource::Failed;
+  // Only what the buffer can hold is read, so a log of gigabytes loads its first lines at once.
+  if (!surface::ReadFilePrefix(s, name, kLoadReadBytes, bytes) || ed.file_error != 0) return TextSource::Failed;
   return TextSource::Read;
 }
 

@@ -1,6 +1,8 @@
 // DOS-style files on a POSIX file system. Names are matched case-insensitively
-// so that pictures saved as Pic1.EGA are found as PIC1.EGA; replacing files
-// goes through a temporary beside the target so a failed save never leaves a
+// so that pictures saved as Pic1.EGA are found as PIC1.EGA; the programs'
+// CP437 names become UTF-8 here, and names read from disk become CP437 here,
+// so nothing else needs to know the system's encoding. Replacing files goes
+// through a temporary beside the target so a failed save never leaves a
 // half-written file behind.
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "surface/cp437.h"
 #include "surface/surface.h"
 
 namespace surface {
@@ -217,13 +220,49 @@ int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Where a link that leads nowhere would have its file: the name at the end of
+// its chain of links, each relative target taken from the folder of its link.
+// 0, or the errno that stops the walk (a chain that goes round is ELOOP).
+int EndOfLinkChain(const std::string& path, std::string& end) {
+  constexpr int kMaxLinks = 40;  // as many as the system itself follows
+  std::string at = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      end = at;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      end = at;
+      return 0;
+    }
+    std::string target(4096, '\0');
+    const ssize_t n = readlink(at.c_str(), target.data(), target.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= target.size()) return ENAMETOOLONG;
+    target.resize(static_cast<size_t>(n));
+    if (target.empty()) return ENOENT;
+    at = target.front() == '/' ? target : JoinPath(DirectoryOf(at), target);
+  }
+  return ELOOP;
+}
+
 // Output and RandomNew: write to ".NAME.tmpXXXXXX" beside the real target
-// (through a symlink, beside what it points at) and rename at CloseFile.
-// Devices and pipes have nothing to rename over and are written directly.
+// (through a symlink, beside what it points at, even when that is not there
+// yet) and rename at CloseFile. Devices and pipes have nothing to rename over
+// and are written directly.
 bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
   std::string target = path;
   struct stat st {};
   const bool exists = stat(path.c_str(), &st) == 0;
+  if (!exists && errno == ENOENT) {
+    // A link that leads nowhere stays a link: its file is made where it leads.
+    if (const int e = EndOfLinkChain(path, target)) {
+      ReportErrno(s, e);
+      return false;
+    }
+  }
   if (exists && S_ISDIR(st.st_mode)) {
     ReportError(s, err::kPathFileAccessError);
     return false;
@@ -483,8 +522,8 @@ bool ParseFileFault(std::string_view text, FileFaults& faults) {
 
 // ---------------------------------------------------------------- names
 
-std::string ResolvePath(std::string_view name) {
-  std::string given(name);
+std::string ResolvePath(std::string_view system_name) {
+  std::string given(system_name);
   std::replace(given.begin(), given.end(), '\\', '/');
   std::string resolved = given.starts_with('/') ? "/" : "";
   bool dir_exists = true;  // once a component is missing, the rest is taken as given
@@ -508,10 +547,38 @@ std::string ResolvePath(std::string_view name) {
   return resolved;
 }
 
+std::string DiskPath(std::string_view name) { return ResolvePath(Cp437NameToUtf8(name)); }
+
 bool FileExists(std::string_view name) {
   if (BadName(name)) return false;
   struct stat st {};
-  return stat(ResolvePath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return stat(DiskPath(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool NameExists(std::string_view name) {
+  if (BadName(name)) return false;
+  struct stat st {};
+  return lstat(DiskPath(name).c_str(), &st) == 0;
+}
+
+bool IsPlainFile(std::string_view name) {
+  if (BadName(name)) return false;
+  struct stat st {};
+  return lstat(DiskPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsNewFileName(std::string_view name) {
+  if (BadName(name)) return false;
+  const std::string path = DiskPath(name);
+  struct stat st {};
+  // Anything that can be reached, or that cannot be told (no permission, a
+  // file used as a folder, links that go round), is no new file.
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
+  // Through a link that leads nowhere the file would be made where it leads.
+  std::string made = path;
+  if (EndOfLinkChain(path, made) != 0) return false;
+  // A folder that is not there is a bad path, not a new file.
+  return stat(DirectoryOf(made).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // ---------------------------------------------------------------- open and close
@@ -532,7 +599,7 @@ bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int 
   }
   f.mode = mode;
   f.record_length = record_length;
-  const std::string path = ResolvePath(name);
+  const std::string path = DiskPath(name);
   f.path = path;
   if (MadeToFail(s, FileFaults::Kind::Open)) {
     ReportErrno(s, kMadeDiskError);
@@ -803,7 +870,7 @@ void DeleteFile(Surface& s, std::string_view name) {
     ReportError(s, err::kBadFileName);
     return;
   }
-  const std::string path = ResolvePath(name);
+  const std::string path = DiskPath(name);
   struct stat st {};
   // Only files are deleted: a name that leads to a directory, a device or a
   // pipe (a picture line naming /dev/null, say) must never remove it.
@@ -816,23 +883,23 @@ void DeleteFile(Surface& s, std::string_view name) {
 
 // ---------------------------------------------------------------- whole files
 
-bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out) {
-  DosFile f;
-  if (!OpenFile(s, f, name, FileMode::Input)) return false;
+namespace {
+
+// Reads at most `limit` bytes from the open file into `out`; `more` tells
+// whether anything followed. A regular file is read in one go (one byte more
+// shows that it ended); devices and pipes in growing pieces. False after
+// reporting a read error.
+bool ReadUpTo(Surface& s, DosFile& f, size_t limit, std::vector<uint8_t>& out, bool& more) {
   struct stat st {};
   const bool regular = fstat(fileno(f.stream), &st) == 0 && S_ISREG(st.st_mode);
-  if (regular && static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes) {
-    ReportError(s, err::kOutOfMemory);
-    return false;
-  }
-  // A regular file is read in one go (one byte more shows that it ended);
-  // devices and pipes in growing pieces up to the limit.
   constexpr size_t kPiece = size_t{64} << 10;
   std::vector<uint8_t> bytes;
-  size_t want = regular ? static_cast<size_t>(st.st_size) + 1 : kPiece;
+  size_t want = kPiece;
+  if (regular) want = static_cast<uint64_t>(st.st_size) < limit ? static_cast<size_t>(st.st_size) + 1 : limit;
   for (;;) {
     const size_t at = bytes.size();
-    want = std::min(want, kMaxWholeFileBytes + 1 - at);
+    want = std::min(want, limit - at);
+    if (want == 0) break;
     bytes.resize(at + want);
     errno = 0;
     const size_t got = std::fread(bytes.data() + at, 1, want, f.stream);
@@ -841,15 +908,57 @@ bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out)
       ReportErrno(s, errno ? errno : EIO);
       return false;
     }
-    if (bytes.size() > kMaxWholeFileBytes) {
-      ReportError(s, err::kOutOfMemory);
-      return false;
+    if (got < want) {
+      more = false;
+      out.swap(bytes);
+      return true;
     }
-    if (got < want) break;
     want = std::max(kPiece, bytes.size());
+  }
+  // Filled to the limit: one byte more tells whether the file went on.
+  errno = 0;
+  const int next = std::getc(f.stream);
+  if (next == EOF && std::ferror(f.stream)) {
+    ReportErrno(s, errno ? errno : EIO);
+    return false;
+  }
+  more = next != EOF;
+  out.swap(bytes);
+  return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out) {
+  DosFile f;
+  if (!OpenFile(s, f, name, FileMode::Input)) return false;
+  struct stat st {};
+  if (fstat(fileno(f.stream), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<uint64_t>(st.st_size) > kMaxWholeFileBytes) {
+    ReportError(s, err::kOutOfMemory);
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  bool more = false;
+  if (!ReadUpTo(s, f, kMaxWholeFileBytes, bytes, more)) return false;
+  if (more) {  // a device or a pipe that never ends, or a file that grew
+    ReportError(s, err::kOutOfMemory);
+    return false;
   }
   CloseFile(s, f);
   out.swap(bytes);
+  return true;
+}
+
+bool ReadFilePrefix(Surface& s, std::string_view name, size_t max_bytes, std::vector<uint8_t>& out, bool* truncated) {
+  DosFile f;
+  if (!OpenFile(s, f, name, FileMode::Input)) return false;
+  std::vector<uint8_t> bytes;
+  bool more = false;
+  if (!ReadUpTo(s, f, max_bytes, bytes, more)) return false;
+  CloseFile(s, f);
+  out.swap(bytes);
+  if (truncated) *truncated = more;
   return true;
 }
 
@@ -986,12 +1095,13 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 }  // namespace
 
 std::vector<std::string> ListDirectory(std::string_view pattern) {
+  if (pattern.find('\0') != std::string_view::npos) return {};
   std::string given(pattern);
   std::replace(given.begin(), given.end(), '\\', '/');
   std::string dir = ".";
   const size_t slash = given.rfind('/');
   if (slash != std::string::npos) {
-    dir = slash == 0 ? "/" : ResolvePath(given.substr(0, slash));
+    dir = slash == 0 ? "/" : DiskPath(given.substr(0, slash));
     given = given.substr(slash + 1);
   }
   if (given.empty()) given = "*.*";
@@ -1002,9 +1112,11 @@ std::vector<std::string> ListDirectory(std::string_view pattern) {
     const std::string name = e->d_name;
     // Dot names are never DOS names; this also hides our save temporaries.
     if (name.empty() || name[0] == '.') continue;
-    if (!MatchesPattern(name, given)) continue;
+    // Matched as the programs see it, so the pattern they give means what it shows.
+    const std::string listed = Utf8NameToCp437(name);
+    if (!MatchesPattern(listed, given)) continue;
     struct stat st {};
-    if (stat(JoinPath(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    if (stat(JoinPath(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(listed);
   }
   closedir(d);
   std::sort(names.begin(), names.end(), NameBefore);

@@ -2,6 +2,8 @@
 // case-insensitively in every component; random-access records, one at a time
 // or in runs; whole files read or written at once; sequential text read line
 // by line or item by item (quoted lists) and written with CR LF.
+// Names are given and listed in CP437, as the programs spell them, and reach
+// the system as UTF-8 (see Cp437NameToUtf8); contents are bytes as written.
 // A failing operation reports its error number through ReportError and then
 // has no effect. Nothing throws.
 #pragma once
@@ -79,12 +81,28 @@ struct DosFile {
   ~DosFile();
 };
 
-// The path on disk a DOS-style name resolves to: the existing entry matching
-// each component case-insensitively, else the name as given.
-std::string ResolvePath(std::string_view name);
-bool FileExists(std::string_view name);
+// The path on disk a name in the system's own spelling (UTF-8, as options
+// give it) resolves to: in every component the entry spelt exactly so, else
+// the first matching it case-insensitively, else the component as given, so
+// that a new file takes the case typed.
+std::string ResolvePath(std::string_view system_name);
+// The same for a DOS-style name as the programs spell it (CP437).
+std::string DiskPath(std::string_view name);
 
-// Returns false (after reporting) when the file cannot be opened.
+// Look-ups: nothing is opened, made or removed, and nothing is reported.
+// Something usable as a file is at the name (a link to one counts; a folder does not).
+bool FileExists(std::string_view name);
+// Anything at all is at the name, a link that leads nowhere included.
+bool NameExists(std::string_view name);
+// The name is a regular file itself, not a link, folder or device.
+bool IsPlainFile(std::string_view name);
+// Nothing is at the name but perhaps a link that leads nowhere, and the folder
+// the name would be made in is there: opening it for output makes a new file.
+bool IsNewFileName(std::string_view name);
+
+// Returns false (after reporting) when the file cannot be opened. Output and
+// RandomNew through a symbolic link replace the file the link leads to (made
+// there when it is missing), so the link stays and leads to the new contents.
 bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int record_length = 1);
 // Commits Output/RandomNew files by renaming them over the old file.
 void CloseFile(Surface& s, DosFile& f);
@@ -111,6 +129,12 @@ void DeleteFile(Surface& s, std::string_view name);
 constexpr size_t kMaxWholeFileBytes = size_t{64} << 20;
 bool ReadFileBytes(Surface& s, std::string_view name, std::vector<uint8_t>& out);
 bool WriteFileBytes(Surface& s, std::string_view name, std::span<const uint8_t> bytes);
+// The first `max_bytes` bytes of a file (all of it when it is shorter), with
+// no error however long it is, so a reader that can store only so much never
+// reads more. `truncated`, when given, tells whether more bytes followed.
+// Leaves `out` as it was and returns false, after reporting, when it fails.
+bool ReadFilePrefix(Surface& s, std::string_view name, size_t max_bytes, std::vector<uint8_t>& out,
+                    bool* truncated = nullptr);
 
 // Sequential text from a device or a pipe, which may never end (/dev/zero),
 // reads as ended after this many bytes; a file ends where it ends.
@@ -146,8 +170,9 @@ struct ListItem {
 };
 void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items);
 
-// Names in the current directory matching a DOS pattern such as "*.EGA"
-// (case-insensitive), sorted by name.
+// Names of the files in the current directory (or the pattern's folder)
+// matching a DOS pattern such as "*.EGA" (case-insensitive), sorted by name,
+// in CP437 with escapes for what it lacks (Utf8NameToCp437): each opens as listed.
 std::vector<std::string> ListDirectory(std::string_view pattern);
 
 }  // namespace surface

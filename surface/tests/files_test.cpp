@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "surface/cp437.h"
 #include "surface/surface.h"
 #include "surface/tests/scratch_dir.h"
 
@@ -791,6 +792,191 @@ TEST_F(FilesTest, DirectoryListingsMatchPatternsAndSortIgnoringCase) {
   EXPECT_EQ(ListDirectory("NOEXT.*"), (Names{"NOEXT"}));
   EXPECT_EQ(ListDirectory("*.PAT"), Names{});
   DiscardFile(saving);
+}
+
+// The programs spell names in CP437; the system in UTF-8. Names leave as
+// UTF-8, and a listing gives every file in a form that opens it again, even
+// one whose name CP437 cannot show or that is not UTF-8 at all.
+TEST_F(FilesTest, NamesLeaveAsUtf8AndEveryListedNameOpensItsFile) {
+  // Saved under a CP437 name: the system sees the UTF-8 one.
+  ASSERT_TRUE(WriteFileBytes(s_, "R\x82sum\x82.txt", Bytes("cv")));
+  fs::create_directory("café");
+  DosFile f;
+  ASSERT_TRUE(OpenFile(s_, f, "CAF\x82/N\x93te.TXT", FileMode::Output));
+  WriteFileLine(s_, f, "inside");
+  CloseFile(s_, f);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Résumé.txt", "café"}));
+  EXPECT_EQ(ReadWholeFile("café/Nôte.TXT"), "inside\r\n");
+  EXPECT_TRUE(FileExists("r\x82SUM\x82.TXT"));
+
+  // Made by others, under names the programs could not have typed.
+  struct Made {
+    std::string disk;
+    std::string listed;
+  };
+  const std::string M(1, kNameEscape);
+  const Made made[] = {
+      {"caf€.txt", "caf" + M + "20AC;.txt"},
+      {"\xE9t\xE9.txt", M + "DCE9;t" + M + "DCE9;.txt"},
+      {"⌂20AC;.txt", M + "2302;20AC;.txt"},
+      {"♫.txt", "\x0E.txt"},
+  };
+  for (const Made& m : made) WriteWholeFile(m.disk, "from " + m.disk);
+  std::vector<std::string> want = {"R\x82sum\x82.txt"};
+  for (const Made& m : made) want.push_back(m.listed);
+  std::sort(want.begin(), want.end());
+  std::vector<std::string> listed = ListDirectory("*.TXT");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, want);
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.disk);
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(ReadFileBytes(s_, m.listed, got));
+    EXPECT_EQ(std::string(got.begin(), got.end()), "from " + m.disk);
+    EXPECT_TRUE(IsPlainFile(m.listed));
+  }
+  // A pattern is matched against the names as listed.
+  EXPECT_EQ(ListDirectory("r\x82*"), std::vector<std::string>{"R\x82sum\x82.txt"});
+  EXPECT_EQ(ListDirectory("CAF\x82/*.*"), std::vector<std::string>{"N\x93te.TXT"});
+  DeleteFile(s_, "caf" + M + "20ac;.TXT");
+  EXPECT_FALSE(fs::exists("caf€.txt"));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// What a name leads to, asked without opening, making or removing anything.
+TEST_F(FilesTest, LookUpsTellWhatANameLeadsTo) {
+  WriteWholeFile("Plain.TXT", "x");
+  WriteWholeFile("Déjà.TXT", "x");
+  fs::create_directory("Folder");
+  ASSERT_EQ(symlink("Plain.TXT", "ToFile"), 0);
+  ASSERT_EQ(symlink("gone.txt", "Dangling"), 0);
+  ASSERT_EQ(symlink("nowhere/gone.txt", "IntoNowhere"), 0);
+  ASSERT_EQ(symlink("Folder", "ToFolder"), 0);
+  ASSERT_EQ(symlink("Loop", "Loop"), 0);
+  struct Case {
+    const char* name;
+    bool exists;  // NameExists
+    bool plain;   // IsPlainFile
+    bool is_new;  // IsNewFileName
+    bool file;    // FileExists
+  };
+  const Case cases[] = {
+      {"PLAIN.TXT", true, true, false, true},
+      {"d\x82j\x85.txt", true, true, false, true},
+      {"tofile", true, false, false, true},
+      {"DANGLING", true, false, true, false},
+      {"intonowhere", true, false, false, false},  // its file would be made in a folder that is not there
+      {"folder", true, false, false, false},
+      {"TOFOLDER", true, false, false, false},
+      {"loop", true, false, false, false},
+      {"missing.txt", false, false, true, false},
+      {"Folder/missing.txt", false, false, true, false},
+      {"nofolder/missing.txt", false, false, false, false},
+      {"plain.txt/x", false, false, false, false},
+      {"", false, false, false, false},
+  };
+  const std::vector<std::string> before = Entries();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NameExists(c.name), c.exists);
+    EXPECT_EQ(IsPlainFile(c.name), c.plain);
+    EXPECT_EQ(IsNewFileName(c.name), c.is_new);
+    EXPECT_EQ(FileExists(c.name), c.file);
+  }
+  EXPECT_EQ(Entries(), before);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A bounded read takes what a reader can store and no more, however long the file.
+TEST_F(FilesTest, AFilePrefixIsReadWithoutErrorHoweverLongTheFile) {
+  WriteWholeFile("Short.DAT", "abc");
+  WriteWholeFile("Exact.DAT", "abcdefgh");
+  WriteWholeFile("Long.DAT", "abcdefghij");
+  // Far beyond what a whole-file read takes; sparse, so it costs no disk.
+  WriteWholeFile("Huge.LOG", "first line\r\n");
+  ASSERT_EQ(truncate("Huge.LOG", off_t{400} << 20), 0);
+  ASSERT_EQ(symlink("/dev/zero", "ZERO"), 0);
+  struct Case {
+    const char* name;
+    size_t max_bytes;
+    std::string want;
+    bool truncated;
+  };
+  const Case cases[] = {
+      {"short.dat", 8, "abc", false}, {"EXACT.DAT", 8, "abcdefgh", false},      {"long.dat", 8, "abcdefgh", true},
+      {"long.dat", 0, "", true},      {"huge.log", 12, "first line\r\n", true}, {"zero", 5, std::string(5, '\0'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.max_bytes));
+    std::vector<uint8_t> got{9};
+    bool truncated = !c.truncated;
+    ASSERT_TRUE(ReadFilePrefix(s_, c.name, c.max_bytes, got, &truncated));
+    EXPECT_EQ(std::string(got.begin(), got.end()), c.want);
+    EXPECT_EQ(truncated, c.truncated);
+  }
+  std::vector<uint8_t> kept{9};
+  EXPECT_FALSE(ReadFilePrefix(s_, "missing.dat", 8, kept));
+  EXPECT_FALSE(ReadFilePrefix(s_, ".", 8, kept));
+  EXPECT_EQ(kept, std::vector<uint8_t>{9});
+  EXPECT_EQ(errors_, (std::vector<int>{err::kFileNotFound, err::kPathFileAccessError}));
+}
+
+// A save through a link that leads nowhere makes the file where the link
+// leads, as a save through a link to an existing file replaces that file: the
+// link stays, and now leads to what was saved.
+TEST_F(FilesTest, ASaveThroughALinkThatLeadsNowhereMakesItsFile) {
+  fs::create_directory("Sub");
+  fs::create_directory("Other");
+  const std::string absolute = dir_ + "/Other/abs.txt";
+  ASSERT_EQ(symlink("target.txt", "Here.TXT"), 0);
+  ASSERT_EQ(symlink("Sub/inner.txt", "Into.TXT"), 0);
+  ASSERT_EQ(symlink("../Other/up.txt", "Sub/Up.TXT"), 0);
+  ASSERT_EQ(symlink("Here.TXT", "Chain.TXT"), 0);
+  ASSERT_EQ(symlink(absolute.c_str(), "Abs.TXT"), 0);
+  struct Case {
+    const char* what;
+    const char* name;  // as the program gives it
+    const char* link;
+    std::string made;  // where the file must appear
+    bool text;         // saved as lines through OpenFile, else as a whole file
+  };
+  const Case cases[] = {
+      {"a link beside its target", "HERE.TXT", "Here.TXT", "target.txt", true},
+      {"a link into a folder", "into.txt", "Into.TXT", "Sub/inner.txt", false},
+      {"a link out of its own folder", "sub/up.txt", "Sub/Up.TXT", "Other/up.txt", true},
+      {"an absolute link", "abs.txt", "Abs.TXT", absolute, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.text) {
+      DosFile f;
+      ASSERT_TRUE(OpenFile(s_, f, c.name, FileMode::Output));
+      WriteFileLine(s_, f, c.what);
+      CloseFile(s_, f);
+    } else {
+      ASSERT_TRUE(WriteFileBytes(s_, c.name, Bytes(std::string(c.what) + "\r\n")));
+    }
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(ReadWholeFile(c.made), std::string(c.what) + "\r\n");
+    EXPECT_EQ(ReadWholeFile(c.link), std::string(c.what) + "\r\n");
+  }
+  // A chain of links is followed to its end, and the second save replaces the first.
+  fs::remove("target.txt");
+  ASSERT_TRUE(WriteFileBytes(s_, "chain.txt", Bytes("first")));
+  ASSERT_TRUE(WriteFileBytes(s_, "chain.txt", Bytes("second")));
+  EXPECT_TRUE(fs::is_symlink("Chain.TXT"));
+  EXPECT_TRUE(fs::is_symlink("Here.TXT"));
+  EXPECT_EQ(ReadWholeFile("target.txt"), "second");
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"Abs.TXT", "Chain.TXT", "Here.TXT", "Into.TXT", "Other", "Sub", "target.txt"}));
+  EXPECT_TRUE(errors_.empty());
+
+  // Where the link leads to a folder that is not there, the save fails and the link stays as it was.
+  ASSERT_EQ(symlink("nowhere/x.txt", "Lost.TXT"), 0);
+  EXPECT_FALSE(WriteFileBytes(s_, "lost.txt", Bytes("x")));
+  EXPECT_EQ(errors_, std::vector<int>{err::kFileNotFound});
+  EXPECT_TRUE(fs::is_symlink("Lost.TXT"));
+  EXPECT_FALSE(fs::exists("nowhere"));
 }
 
 }  // namespace
