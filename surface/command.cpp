@@ -1,16 +1,21 @@
 // The command processor: a few DOS built-ins that must act on this process
 // (cd, pause), everything else through /bin/sh with its output shown on the
-// display as it arrives.
+// display as it arrives and the keyboard as its input.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "surface/cp437.h"
 #include "surface/surface.h"
@@ -20,6 +25,31 @@ extern char** environ;
 namespace surface {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Keys reach a command only once it has run this long: one that ends at once
+// leaves every key typed ahead, and every step of a key script, to whatever
+// reads after it, as it always did.
+constexpr auto kKeyboardDelay = std::chrono::milliseconds(500);
+// After Ctrl+C or Ctrl+Break, how long the command has to end before it is killed.
+constexpr auto kInterruptGrace = std::chrono::seconds(1);
+// How long one round waits for output before it looks at the keys.
+constexpr int kRoundMs = 10;
+constexpr double kRoundSeconds = kRoundMs / 1000.0;
+// What a command that does not read may be sent before more lines wait here.
+constexpr size_t kMaxQueuedInput = size_t{64} << 10;
+constexpr size_t kMaxTypedLine = 4096;
+// Once the shell has ended, only what it left in the pipe (at most the pipe's
+// capacity) is still read.
+constexpr size_t kDrainBytes = size_t{1} << 16;
+
+constexpr char kCtrlC = 3;
+constexpr char kCtrlZ = 26;
+
+// Ctrl+Break puts NUL + scan code 0 in the PC keyboard's buffer.
+bool IsBreakKey(const KeyString& key) { return key.size() == 2 && key[0] == '\0' && key[1] == '\0'; }
+bool IsInterruptKey(const KeyString& key) { return key == KeyString(1, kCtrlC) || IsBreakKey(key); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -35,6 +65,10 @@ std::string Lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
+
+int Columns(const Surface& s) { return std::clamp(s.cols, 1, kMaxTextCols); }
+
+// ---------------------------------------------------------------- output
 
 // Bytes a UTF-8 sequence starting with `lead` takes (1 for stray bytes).
 size_t SequenceLength(unsigned char lead) {
@@ -91,6 +125,8 @@ void ShowLine(Surface& s, std::string_view text) {
   WriteText(s, "", true);
 }
 
+// ---------------------------------------------------------------- built-ins
+
 void PrintDirectory(Surface& s) {
   std::string dir(4096, '\0');
   while (!getcwd(dir.data(), dir.size())) {
@@ -105,81 +141,348 @@ void PrintDirectory(Surface& s) {
 }
 
 void ChangeDirectory(Surface& s, std::string_view name) {
-  const std::string path = ResolvePath(name);
+  const std::string path = DiskPath(name);
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || chdir(path.c_str()) != 0)
+  if (name.find('\0') != std::string_view::npos || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      chdir(path.c_str()) != 0)
     ShowLine(s, "Invalid directory");
 }
 
-// Runs the line with /bin/sh -c, output and errors shown as they come.
-void RunShell(Surface& s, const std::string& line) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    ReportError(s, errno == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
+// ---------------------------------------------------------------- keyboard input
+
+// What the keyboard gives a running command, as a line-at-a-time terminal
+// would: the line being typed is shown after the output (taken away before
+// more output and put back after it, so output never lands inside it) and
+// sent with Enter; keys the command never took are handed back at its end,
+// so that they reach whatever reads next, as keys typed ahead always did.
+struct CommandInput {
+  int fd = -1;       // our end of the command's input; -1 once that has ended
+  std::string line;  // typed, not sent yet (CP437)
+  // Where the typed line is shown, and how many of its characters are.
+  int echo_row = 0;
+  int echo_col = 0;
+  size_t echo_shown = 0;
+  std::string queued;                             // bytes sent that the pipe has not taken yet
+  std::deque<std::pair<KeyString, size_t>> sent;  // keys sent, and the bytes each became
+  std::deque<KeyString> kept;                     // keys for whatever reads after the command
+  bool interrupted = false;
+};
+
+void HideEcho(Surface& s, CommandInput& in) {
+  if (in.echo_shown == 0) return;
+  s.row = in.echo_row;
+  s.col = in.echo_col;
+  WriteText(s, std::string(in.echo_shown, ' '));
+  s.row = in.echo_row;
+  s.col = in.echo_col;
+  in.echo_shown = 0;
+}
+
+// Shows the typed line at the text position, as much of its end as fits on
+// the row: it must never scroll, or taking it away again could not undo it.
+void ShowEcho(Surface& s, CommandInput& in) {
+  if (in.line.empty()) return;
+  const int room = Columns(s) - s.col + 1;
+  if (room <= 0) return;
+  const size_t shown = std::min(in.line.size(), static_cast<size_t>(room));
+  in.echo_row = s.row;
+  in.echo_col = s.col;
+  WriteText(s, std::string_view(in.line).substr(in.line.size() - shown));
+  in.echo_shown = shown;
+}
+
+// A write that a command which closed its input answers with EPIPE, never
+// with a SIGPIPE, which would end the program.
+ssize_t WriteWithoutBrokenPipe(int fd, const char* data, size_t size) {
+  sigset_t pipe_signal, old;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old);
+  const ssize_t n = write(fd, data, size);
+  const int e = errno;
+  if (n < 0 && e == EPIPE) {
+    const timespec none{};
+    while (sigtimedwait(&pipe_signal, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = e;
+  return n;
+}
+
+// The keys sent that the command has not read, oldest first; forgets all sent.
+std::deque<KeyString> TakeUnread(CommandInput& in) {
+  int in_pipe = 0;
+  if (in.fd < 0 || ioctl(in.fd, FIONREAD, &in_pipe) != 0) in_pipe = 0;
+  size_t unread = in.queued.size() + static_cast<size_t>(std::max(in_pipe, 0));
+  std::deque<KeyString> keys;
+  // A key whose bytes were read in part counts as read.
+  while (!in.sent.empty() && in.sent.back().second <= unread) {
+    unread -= in.sent.back().second;
+    keys.push_front(std::move(in.sent.back().first));
+    in.sent.pop_back();
+  }
+  in.sent.clear();
+  in.queued.clear();
+  return keys;
+}
+
+// The command's input ends: nothing more is sent. `hand_back` keeps for the
+// next reader the keys the command has not taken (a command that stopped
+// reading); otherwise they are dropped (Ctrl+C) or stay in the pipe for the
+// command to read before its end of input (Ctrl+Z).
+void EndInput(Surface& s, CommandInput& in, bool hand_back) {
+  if (in.fd < 0) return;
+  HideEcho(s, in);
+  if (hand_back) {
+    std::deque<KeyString> keys = TakeUnread(in);
+    for (const char c : in.line) keys.push_back(KeyString(1, c));
+    in.kept.insert(in.kept.begin(), keys.begin(), keys.end());
+  }
+  in.line.clear();
+  in.sent.clear();
+  in.queued.clear();
+  close(in.fd);
+  in.fd = -1;
+}
+
+// Gives the pipe what it takes now; a command that no longer reads ends the input.
+void FlushInput(Surface& s, CommandInput& in) {
+  while (in.fd >= 0 && !in.queued.empty()) {
+    const ssize_t n = WriteWithoutBrokenPipe(in.fd, in.queued.data(), in.queued.size());
+    if (n > 0) {
+      in.queued.erase(0, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    EndInput(s, in, true);
+  }
+}
+
+// Sends the typed line, with a line end unless the input ends after it.
+void SendLine(Surface& s, CommandInput& in, bool line_end) {
+  std::deque<std::pair<KeyString, size_t>> keys;
+  std::string bytes;
+  for (const char c : in.line) {
+    const std::string utf8 = Cp437LineToUtf8(std::string_view(&c, 1));
+    keys.emplace_back(KeyString(1, c), utf8.size());
+    bytes += utf8;
+  }
+  if (line_end) {
+    keys.emplace_back(KeyString(1, kEnter), 1);
+    bytes += '\n';
+  }
+  if (in.queued.size() + bytes.size() > kMaxQueuedInput) {
+    // The command is not reading: this line and what it did not take wait
+    // for whatever reads after it.
+    EndInput(s, in, true);
+    if (line_end) in.kept.push_back(KeyString(1, kEnter));
     return;
   }
+  in.line.clear();
+  in.queued += bytes;
+  in.sent.insert(in.sent.end(), keys.begin(), keys.end());
+  FlushInput(s, in);
+}
+
+// Ctrl+C and Ctrl+Break: SIGINT to the command's process group, as a
+// terminal sends it; what was typed for it is dropped, as a terminal drops it.
+void Interrupt(Surface& s, CommandInput& in, pid_t group) {
+  EndInput(s, in, false);
+  WriteText(s, "^C", true);
+  in.interrupted = true;
+  kill(-group, SIGINT);
+}
+
+// One key typed while the command runs.
+void TypeKey(Surface& s, CommandInput& in, const KeyString& key, pid_t group) {
+  if (IsInterruptKey(key)) {
+    // A second one does not wait for the command to give in.
+    if (in.interrupted) {
+      kill(-group, SIGKILL);
+    } else {
+      Interrupt(s, in, group);
+    }
+    return;
+  }
+  if (in.fd < 0) {
+    in.kept.push_back(key);
+    return;
+  }
+  if (key.size() != 1) return;  // extended keys have no text
+  const char c = key[0];
+  if (c == kEnter || c == kCtrlZ) {
+    HideEcho(s, in);
+    WriteText(s, in.line);
+    if (c == kCtrlZ) WriteText(s, "^Z");
+    WriteText(s, "", true);
+    SendLine(s, in, c == kEnter);
+    if (c == kCtrlZ) EndInput(s, in, false);
+  } else if (c == kBackspace) {
+    if (in.line.empty()) return;
+    HideEcho(s, in);
+    in.line.pop_back();
+    ShowEcho(s, in);
+  } else if (static_cast<uint8_t>(c) >= 32 && in.line.size() < kMaxTypedLine) {
+    HideEcho(s, in);
+    in.line += c;
+    ShowEcho(s, in);
+  }
+}
+
+// ---------------------------------------------------------------- running
+
+// Starts /bin/sh -c LINE in a session of its own (so Ctrl+C can reach its
+// whole process group, and nothing it starts can wait on our terminal), with
+// `input` as its standard input and `output` as its standard output and
+// error. 0 or the error of posix_spawn.
+int SpawnShell(const std::string& line, int input, int output, pid_t& child) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  // The command gets default signal handling whatever this process inherited.
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, 1);
+  posix_spawn_file_actions_adddup2(&actions, output, 2);
+  // The command gets default signal handling and no blocked signals whatever
+  // this process inherited, so that Ctrl+C ends it as it would at a terminal.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
+  for (const int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT}) sigaddset(&defaults, sig);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
   char sh[] = "/bin/sh";
   char dash_c[] = "-c";
-  std::string command = line;
+  // The system reads its command lines in UTF-8.
+  std::string command = Cp437LineToUtf8(line);
   char* argv[] = {sh, dash_c, command.data(), nullptr};
-  pid_t child = -1;
   const int spawned = posix_spawn(&child, sh, &actions, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  close(fds[1]);
+  return spawned;
+}
+
+// True once the shell has ended; it is left a zombie, so that its process
+// group cannot be taken by another process before we are done with it.
+// A child we cannot wait for (this process set SIGCHLD to be ignored, so the
+// system reaped it) has ended too.
+bool ShellEnded(pid_t child) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  return info.si_pid == child;
+}
+
+// Hands the keys the command did not take back to the front of the buffer.
+void HandBackKeys(Surface& s, CommandInput& in) {
+  EndInput(s, in, true);
+  s.keys.insert(s.keys.begin(), in.kept.begin(), in.kept.end());
+  in.kept.clear();
+}
+
+// Runs the line with /bin/sh -c, output and errors shown as they come, the
+// keys as its input.
+void RunShell(Surface& s, const std::string& line) {
+  int out_fds[2];
+  if (pipe2(out_fds, O_CLOEXEC) != 0) {
+    ReportError(s, errno == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
+    return;
+  }
+  int in_fds[2];
+  if (pipe2(in_fds, O_CLOEXEC) != 0) {
+    const int e = errno;
+    close(out_fds[0]);
+    close(out_fds[1]);
+    ReportError(s, e == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
+    return;
+  }
+  // A command that does not read must never make us wait to write.
+  fcntl(in_fds[1], F_SETFL, fcntl(in_fds[1], F_GETFL) | O_NONBLOCK);
+  pid_t child = -1;
+  const int spawned = SpawnShell(line, in_fds[0], out_fds[1], child);
+  close(in_fds[0]);
+  close(out_fds[1]);
   if (spawned != 0) {
-    close(fds[0]);
+    close(in_fds[1]);
+    close(out_fds[0]);
     ReportError(s, spawned == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
     return;
   }
+  const Clock::time_point started = Clock::now();
+  Clock::time_point interrupted_at{};
+  bool killed = false;
+  CommandInput in;
+  in.fd = in_fds[1];
   std::string pending;
   char buffer[4096];
+  int output = out_fds[0];
   bool shell_ended = false;
-  int status = 0;
-  // Once the shell has ended, only what it left in the pipe (at most the
-  // pipe's capacity) is still read.
   size_t drain_left = 0;
   for (;;) {
     // A job the command left running in the background ("prog &") may hold
     // the pipe open for as long as it likes; the command is done when the shell is.
-    if (!shell_ended && waitpid(child, &status, WNOHANG) == child) {
+    if (!shell_ended && ShellEnded(child)) {
       shell_ended = true;
-      drain_left = 1 << 16;
+      drain_left = kDrainBytes;
+      // What ignored the interrupt goes with the shell.
+      if (in.interrupted) kill(-child, SIGKILL);
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
     }
-    // A quiet command still lets the window take its events now and then.
-    pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, shell_ended ? 0 : 100) == 0) {
-      if (shell_ended) break;
+    if (shell_ended && output < 0) break;
+    pollfd ready{output, POLLIN, 0};
+    const int got_ready = poll(&ready, 1, shell_ended ? 0 : kRoundMs);
+    if (got_ready > 0) {
+      const ssize_t n = read(output, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        // Every writer has closed the output; the shell may still be running.
+        close(output);
+        output = -1;
+        continue;
+      }
+      HideEcho(s, in);
+      ShowOutput(s, pending, std::string_view(buffer, static_cast<size_t>(n)));
+      ShowEcho(s, in);
       if (s.front_end.tick) s.front_end.tick(s);
+      if (shell_ended) {
+        if (drain_left <= static_cast<size_t>(n)) break;
+        drain_left -= static_cast<size_t>(n);
+      }
+    } else if (shell_ended) {
+      break;
+    }
+    if (shell_ended) continue;
+    const Clock::time_point now = Clock::now();
+    if (in.interrupted && !killed && now - interrupted_at >= kInterruptGrace) {
+      kill(-child, SIGKILL);
+      killed = true;
+    }
+    if (now - started < kKeyboardDelay) {
+      // A quiet command still lets the window take its events now and then.
+      if (got_ready == 0 && s.front_end.tick) s.front_end.tick(s);
       continue;
     }
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    ShowOutput(s, pending, std::string_view(buffer, static_cast<size_t>(n)));
-    if (s.front_end.tick) s.front_end.tick(s);
-    if (shell_ended) {
-      if (drain_left <= static_cast<size_t>(n)) break;
-      drain_left -= static_cast<size_t>(n);
+    // One key a round, as fast as anyone types, so that a key script's steps
+    // come one at a time while the command runs.
+    const KeyString key = PollKey(s);
+    if (!key.empty()) {
+      const bool first_interrupt = IsInterruptKey(key) && !in.interrupted;
+      TypeKey(s, in, key, child);
+      if (first_interrupt) interrupted_at = Clock::now();
+    } else if (got_ready == 0 && s.front_end.wait) {
+      s.front_end.wait(s, kRoundSeconds);
+    } else if (got_ready == 0 && s.front_end.tick) {
+      s.front_end.tick(s);
     }
+    FlushInput(s, in);
   }
-  close(fds[0]);
-  while (!shell_ended && waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (output >= 0) close(output);
+  HandBackKeys(s, in);
 }
 
 }  // namespace

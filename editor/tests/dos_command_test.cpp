@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "editor/dos_command.h"
@@ -51,6 +52,35 @@ TEST(DosCommand, ACommandThatCannotStartLeavesTheNextLoadWorking) {
 
   ASSERT_EQ(chdir(old_dir), 0);
   free(old_dir);
+}
+
+// The command takes its answers from the keys, and Ctrl+C stops it; either
+// way its pause follows and the menu goes on (Q y quits and writes rondely.cnf).
+TEST(DosCommand, KeysAnswerTheCommandAndCtrlCStopsIt) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string answer;  // what answer.txt holds; empty: it must not be there
+  };
+  const Case cases[] = {
+      {"answered", "O read <Space> x; <Space> echo <Space> got <Space> $x >answer.txt <Enter> yes <Enter> <Space> Q y",
+       "got yes\n"},
+      {"stopped", "O sleep <Space> 30; <Space> echo <Space> late >answer.txt <Enter> <Ctrl-C> <Space> Q y", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing_support::ScratchFolder folder("rondely-dos-keys");
+    const auto start = std::chrono::steady_clock::now();
+    const testing_support::RunResult r = testing_support::RunProgram(RONDELY_EXE, folder.path, "<Space> " + c.keys);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(testing_support::PathExists(folder.path + "/rondely.cnf"));
+    if (c.answer.empty()) {
+      EXPECT_FALSE(testing_support::PathExists(folder.path + "/answer.txt"));
+    } else {
+      EXPECT_EQ(testing_support::ReadWholeFile(folder.path + "/answer.txt"), c.answer);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
+#include "surface/headless/headless.h"
 #include "surface/surface.h"
 #include "surface/tests/scratch_dir.h"
 
@@ -81,6 +84,142 @@ TEST_F(CommandTest, PauseWaitsForAKey) {
   EXPECT_EQ(RowText(s_, 1), "Press any key to continue . . .");
   EXPECT_EQ(CursorRow(s_), 2);
   EXPECT_EQ(CursorColumn(s_), 1);
+}
+
+// The line reaches the shell in UTF-8 and its output comes back in CP437, and
+// a folder named in CP437 is the one the system spells in UTF-8.
+TEST_F(CommandTest, LinesAndNamesReachTheSystemInItsOwnSpelling) {
+  fs::create_directory("café");
+  RunCommand(s_, "echo 'h\x82llo \xC9\xCD\xBB'");
+  EXPECT_EQ(RowText(s_, 1), "h\x82llo \xC9\xCD\xBB");
+  RunCommand(s_, "cd CAF\x82");
+  EXPECT_EQ(fs::current_path().filename(), "café");
+  ASSERT_TRUE(WriteFileBytes(s_, "r\x82sum\x82.txt", {}));
+  RunCommand(s_, "ls");
+  EXPECT_EQ(RowText(s_, 2), "r\x82sum\x82.txt");
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Processes of a group still running; one that has ended but waits for its
+// parent to collect it does not count.
+int RunningInGroup(int group) {
+  int running = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = testing_support::ReadWholeFile(entry.path().string() + "/stat");
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(name_end + 1));
+    char state = 0;
+    int parent = 0, pgrp = 0;
+    fields >> state >> parent >> pgrp;
+    if (pgrp == group && state != 'Z' && state != 'X') ++running;
+  }
+  return running;
+}
+
+// Commands given keys through the headless front end, as a program's are.
+class CommandKeysTest : public CommandTest {
+ protected:
+  // A surface of its own for each case, with the script's keys.
+  void Attach(std::string_view script) {
+    s_ = Surface{};
+    InitSurface(s_);
+    s_.on_error = [this](int code) { errors_.push_back(code); };
+    HeadlessConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(script, config.steps, error)) << error;
+    AttachHeadless(s_, std::move(config));
+  }
+  // Runs the command; the seconds it took.
+  double Timed(std::string_view command) {
+    const auto start = std::chrono::steady_clock::now();
+    RunCommand(s_, command);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+// Ctrl+C or Ctrl+Break ends a command at once; one that ignores SIGINT is
+// killed a moment later with all it started, or at once on a second Ctrl+C.
+TEST_F(CommandKeysTest, CtrlCOrCtrlBreakStopsACommand) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* command;
+    double within_seconds;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", "<Ctrl-C>", "sleep 30; echo late", 2.5},
+      {"Ctrl+Break", "<nul 0>", "sleep 30; echo late", 2.5},
+      {"a command that ignores the interrupt", "<Ctrl-C>", "trap '' INT; sleep 30 & sleep 30; echo late", 4},
+      {"a second Ctrl+C", "<Ctrl-C> <Ctrl-C>", "trap '' INT; sleep 30; echo late", 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Attach(c.keys);
+    const double seconds = Timed(std::string("echo $$ >pid; ") + c.command);
+    EXPECT_LT(seconds, c.within_seconds);
+    EXPECT_EQ(RowText(s_, 1), "^C");
+    EXPECT_EQ(RowText(s_, 2), "");
+    // Nothing of the command's process group is left running (a killed one may take a moment to go).
+    const int group = std::stoi(testing_support::ReadWholeFile("pid"));
+    for (int tries = 0; tries < 100 && RunningInGroup(group) > 0; ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(RunningInGroup(group), 0);
+    EXPECT_TRUE(errors_.empty());
+  }
+}
+
+// A command that asks gets its answer from the keys, echoed as typed, a line
+// at a time; Ctrl+Z ends its input.
+TEST_F(CommandKeysTest, KeysAnswerACommandThatReads) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* command;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"read answered", "hello <Enter>", "read x; echo got $x", {"hello", "got hello"}},
+      {"Backspace takes a character back", "helloo <BkSp> <Enter>", "read x; echo got $x", {"hello", "got hello"}},
+      {"an answer in CP437 reaches the command in UTF-8",
+       "caf\xc3\xa9 <Enter>",
+       "read x; printf %s \"$x\" | od -An -tx1",
+       {"caf\x82", " 63 61 66 c3 a9"}},
+      {"Ctrl+Z ends the input",
+       "one <Enter> <wait 0.5> two <Ctrl-Z>",
+       "cat; echo end",
+       {"one", "one", "two^Z", "twoend"}},
+      {"keys that were not read go to the next reader",
+       "a <Enter> b <Enter> c",
+       "read x; sleep 1; echo got $x",
+       {"a", "b", "got a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Attach(c.keys);
+    EXPECT_LT(Timed(c.command), 10);
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(RowText(s_, static_cast<int>(i) + 1), c.rows[i]) << i;
+    EXPECT_EQ(RowText(s_, static_cast<int>(c.rows.size()) + 1), "");
+  }
+  // The lines the last command did not read are there for the next reader, in order.
+  EXPECT_EQ(s_.keys, (std::deque<KeyString>{"b", "\r", "c"}));
+}
+
+// A command that reads nothing runs as it would without keys: what is typed
+// while it runs is taken off the display when it ends and handed on.
+TEST_F(CommandKeysTest, ACommandThatReadsNothingIsNotDisturbed) {
+  Attach("a <Space> b");
+  RunCommand(s_, "sleep 1; echo done; echo $? >status");
+  EXPECT_EQ(RowText(s_, 1), "done");
+  EXPECT_EQ(RowText(s_, 2), "");
+  EXPECT_EQ(CursorRow(s_), 2);
+  EXPECT_EQ(CursorColumn(s_), 1);
+  EXPECT_EQ(testing_support::ReadWholeFile("status"), "0\n");
+  EXPECT_EQ(s_.keys, (std::deque<KeyString>{"a", " ", "b"}));
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
