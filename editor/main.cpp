@@ -3,6 +3,7 @@
 #include "editor/main_menu.h"
 #include "editor/startup.h"
 #include "launch/start_surface.h"
+#include "surface/cp437.h"
 #include "surface/options.h"
 #include "surface/surface.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   surface::Surface s;
   launch::StartSurface(s, options, "RONDELY");
   editor::EditorState ed;
-  editor::StartEditor(s, ed, options.argument);
+  // The command line comes in the system's encoding; the editor's names are code page 437.
+  editor::StartEditor(s, ed, surface::Utf8NameToCp437(options.argument));
   editor::MainMenu(s, ed);
 }

@@ -9,6 +9,7 @@
 #include "paint/core/paint_state.h"
 #include "paint/core/startup.h"
 #include "paint/quick_commands.h"
+#include "surface/cp437.h"
 #include "surface/options.h"
 #include "surface/surface.h"
 
@@ -29,10 +30,12 @@ void RequireMacroFile(const std::string& argument) {
 
 int main(int argc, char** argv) {
   const surface::Options options = surface::ParseOptions(argc, argv, "kalmoth", "[MACRO]");
-  RequireMacroFile(options.argument);
+  // The command line comes in the system's encoding; the program's names are code page 437.
+  const std::string macro = surface::Utf8NameToCp437(options.argument);
+  RequireMacroFile(macro);
   surface::Surface s;
   launch::StartSurface(s, options, "KALMOTH");
   paint::PaintState p;
-  paint::StartUp(s, p, options.argument);
+  paint::StartUp(s, p, macro);
   paint::CommandLoop(s, p, paint::QuickCommands());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "paint/core/kept_work.h"
 #include "paint/files/files_state.h"
 #include "paint/fill/pattern_set.h"
 #include "surface/surface.h"
@@ -72,6 +73,7 @@ struct PaintState {
   // The general image buffer the drawing tools and the move command share.
   surface::Image scratch_image;
   FilesState files;  // transfer area, shared file name, clipboard
+  KeptWork kept;     // what is safe on disk, for the close question
 };
 
 }  // namespace paint

@@ -3,6 +3,7 @@
 #include "paint/core/error_handler.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
+#include "paint/core/unsaved_work.h"
 #include "surface/cp437.h"
 
 namespace paint {
@@ -71,6 +72,9 @@ void StartUp(surface::Surface& s, PaintState& p, const std::string& command_line
   surface::SetColors(s, p.pen.colour);
   TogglePenCursor(s, p);
   ClearStatusLine(s);
+  NotePictureKept(s, p);
+  NoteTilesKept(p);
+  OfferUnsavedWork(s, p);
 }
 
 }  // namespace paint

@@ -9,6 +9,7 @@
 #include "paint/core/field_input.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
+#include "paint/core/unsaved_work.h"
 #include "paint/files/area_picker.h"
 #include "paint/files/file_chooser.h"
 #include "paint/files/file_names.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr TransferArea kWholeArea{media::kDrawingArea.left, media::kDrawingArea.right, media::kDrawingArea.top,
                                   media::kDrawingArea.bottom};
 constexpr int kWholeAreaRight = media::kDrawingArea.right;
+
+// The whole drawing area: a picture saved or loaded so is the one on disk.
+bool IsWholeArea(const TransferArea& a) {
+  return a.left == kWholeArea.left && a.right == kWholeArea.right && a.top == kWholeArea.top &&
+         a.bottom == kWholeArea.bottom;
+}
 constexpr const char* kPicturePattern = "*.EGA";
 constexpr const char* kFirstCornerPrompt = "Hit [SPACEBAR] to set upper left corner or [ESC] to exit.";
 constexpr const char* kSecondCornerPrompt = "Hit [SPACEBAR] to set lower right corner or [ESC] to exit.";
@@ -57,9 +64,10 @@ void SaveArea(surface::Surface& s, PaintState& p) {
   PrintAt(s, 1, 1, Padded("Saving file.  Please wait ...   Row:", 77));
   // The file layer writes beside an old file of the name and renames over it,
   // so a failed save keeps the old picture.
-  media::WriteScreenFile(s, name + ".EGA", RectOf(area),
-                         [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
+  const bool written = media::WriteScreenFile(s, name + ".EGA", RectOf(area),
+                                              [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
   TogglePenCursor(s, p);
+  if (written && IsWholeArea(area)) NotePictureKept(s, p);
 }
 
 // The bytes of a picture that can be drawn. False, with the screen as it
@@ -114,6 +122,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   PrintAt(s, 1, 1, Padded("Loading file.  Please wait ...", 77), true);
   media::DrawScreenFile(s, bytes, RectOf(area));
   TogglePenCursor(s, p);
+  if (IsWholeArea(area)) NotePictureKept(s, p);
 }
 
 }  // namespace

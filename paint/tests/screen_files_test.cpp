@@ -189,13 +189,16 @@ TEST(ScreenFiles, SavePartPicksInMoveModeAndImportInTheModeInForce) {
   EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Draw");
 }
 
-// The save stopped at its commit (a folder holds the name) shows how far the
-// row counter got, and the folder is left as it was.
-TEST(ScreenFiles, RowCounterReachesTheLastRowBeforeTheFileIsCommitted) {
+// The save stopped at its commit (a folder holds the name) is reported, the
+// folder is left as it was, and the program goes on with its picture.
+TEST(ScreenFiles, ASaveOntoAFolderIsReportedAndTheProgramGoesOn) {
   PaintRun run;
   std::filesystem::create_directory(run.dir + "/PIC.EGA");
-  run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, kPastTitle + "s PIC <Enter> <snap failed> <Space>");
-  EXPECT_EQ(run.Row("failed", 1).substr(0, 45), "Saving file.  Please wait ...   Row:     349 ");
+  run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir,
+                                           kPastTitle + "d 6 s PIC <Enter> <snap failed> <Space> <snap after>");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(Trimmed(run.Row("failed", 1)), "Disk error 75 . Strike any key to continue program.");
+  EXPECT_EQ(Trimmed(run.Row("after", 1)), kStatus + "Draw");
   EXPECT_TRUE(std::filesystem::is_directory(run.dir + "/PIC.EGA"));
   EXPECT_TRUE(std::filesystem::is_empty(run.dir + "/PIC.EGA"));
 }
