@@ -57,6 +57,10 @@ struct EditorState {
   // Solid strips for the picture printer's progress display.
   surface::Image vertical_strip;
   surface::Image horizontal_strip;
+  // The text as last loaded or saved, so that closing the window can ask
+  // before it throws changes away.
+  std::vector<std::string> kept_text;
+  int kept_line_count = 0;
 };
 
 inline ColourPair TextColours(const EditorSettings& st) { return {st.text_fg, st.text_bg}; }

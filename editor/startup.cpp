@@ -55,6 +55,8 @@ void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument
   // A command-line file that cannot be read gets the error handler's message
   // and the editor goes on with an empty buffer.
   InstallErrorHandler(s, ed);
+  NoteTextKept(ed);
+  s.unsaved_work = [&ed] { return HoldsUnsavedText(ed); };
   // The name is kept as typed: it finds its own file before a twin that differs only in case.
   const std::string name(argument);
   if (!name.empty() && name != " ") {

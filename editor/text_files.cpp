@@ -154,6 +154,7 @@ void LoadFile(surface::Surface& s, EditorState& ed) {
       PrintAt(s, 16, 7, " The first 1599 lines were loaded.  Strike any key to continue... ", current);
       ReadKeyCode(s);
     }
+    NoteTextKept(ed);
   }
   ed.file_error = 0;
 }
@@ -213,10 +214,20 @@ void SaveFile(surface::Surface& s, EditorState& ed) {
         surface::DiscardFile(f);
       } else {
         surface::CloseFile(s, f);
+        if (ed.file_error == 0) NoteTextKept(ed);
       }
     }
   }
   ed.file_error = 0;
+}
+
+void NoteTextKept(EditorState& ed) {
+  ed.kept_text = ed.buffer.text;
+  ed.kept_line_count = ed.line_count;
+}
+
+bool HoldsUnsavedText(const EditorState& ed) {
+  return ed.line_count != ed.kept_line_count || ed.buffer.text != ed.kept_text;
 }
 
 }  // namespace editor

@@ -35,4 +35,9 @@ void AppendFile(surface::Surface& s, EditorState& ed);
 // Main-menu S: asks for a name and writes the lines in use.
 void SaveFile(surface::Surface& s, EditorState& ed);
 
+// The text now in the buffer is the one on disk (after a load or a save).
+void NoteTextKept(EditorState& ed);
+// True when the text differs from the one last loaded or saved.
+bool HoldsUnsavedText(const EditorState& ed);
+
 }  // namespace editor
