@@ -7,6 +7,9 @@
 #include "paint/files/clipboard_and_move.h"
 #include "paint/files/screen_files.h"
 #include "paint/fill/fill_command.h"
+#include "paint/present/dos_shell.h"
+#include "paint/present/run_macro.h"
+#include "paint/present/slide_show.h"
 #include "paint/print/screen_dump.h"
 #include "paint/quit_sequence.h"
 #include "paint/tools/circles_and_arcs.h"
@@ -39,7 +42,7 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'O', "draw an ellipse", EllipseTool},
     {'U', "draw a curve", ArcTool},
     {'G', "graph generator", nullptr},
-    {'J', "DOS shell", nullptr},
+    {'J', "DOS shell", DosShell},
     {'\\', "line segment", LineTool},
     {'X', "quit", QuitSequence},
     {'F', "reverse screen colours", ReverseVideo},
@@ -47,8 +50,8 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'V', "erase the status line for 5 seconds", EraseStatusLine},
     {':', "go to coordinates", GoTo},
     {';', "go to coordinates", GoTo},
-    {'~', "run a macro program", nullptr},
-    {'Y', "slide show (with the pen cursor out of the way)", nullptr},
+    {'~', "run a macro program", RunMacroCommand},
+    {'Y', "slide show (with the pen cursor out of the way)", SlideShow},
 }};
 
 }  // namespace

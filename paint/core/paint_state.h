@@ -9,6 +9,7 @@
 #include "paint/core/kept_work.h"
 #include "paint/files/files_state.h"
 #include "paint/fill/pattern_set.h"
+#include "paint/present/present_state.h"
 #include "surface/surface.h"
 
 namespace paint {
@@ -74,6 +75,8 @@ struct PaintState {
   surface::Image scratch_image;
   FilesState files;  // transfer area, shared file name, clipboard
   KeptWork kept;     // what is safe on disk, for the close question
+  // The slide show's delay, kept for the whole run.
+  PresentState present;
 };
 
 }  // namespace paint
