@@ -9,6 +9,7 @@
 #include "paint/core/kept_work.h"
 #include "paint/files/files_state.h"
 #include "paint/fill/pattern_set.h"
+#include "paint/graph/graph_data.h"
 #include "paint/present/present_state.h"
 #include "surface/surface.h"
 
@@ -77,6 +78,9 @@ struct PaintState {
   KeptWork kept;     // what is safe on disk, for the close question
   // The slide show's delay, kept for the whole run.
   PresentState present;
+  // The graph generator's data, kept for the whole run, and its reordering copies.
+  GraphData graph;
+  GraphScratch graph_scratch;
 };
 
 }  // namespace paint

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace paint {
@@ -15,6 +16,19 @@ constexpr int kMaxEntryGridSide = 8;  // what the keyboard entry and the flat ch
 constexpr size_t kMaxTitleLength = 60;
 constexpr size_t kMaxLabelLength = 12;
 constexpr size_t kMaxNameLength = 10;
+
+// Values are kept within this size, so that what the charts derive from them
+// (the span Largest - Smallest, the pie total, the scale steps) stays finite
+// in single precision.
+constexpr float kMaxGraphValue = 1e37f;
+
+// A number read from typed text or a data file as a value the charts can draw.
+inline float GraphValue(double number) {
+  if (std::isnan(number)) return 0;
+  if (number > kMaxGraphValue) return kMaxGraphValue;
+  if (number < -kMaxGraphValue) return -kMaxGraphValue;
+  return static_cast<float>(number);
+}
 
 using GridValues = std::array<std::array<float, kMaxGridSide>, kMaxGridSide>;
 
