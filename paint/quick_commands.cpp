@@ -7,6 +7,7 @@
 #include "paint/files/clipboard_and_move.h"
 #include "paint/files/screen_files.h"
 #include "paint/fill/fill_command.h"
+#include "paint/graph/graph_menus.h"
 #include "paint/present/dos_shell.h"
 #include "paint/present/run_macro.h"
 #include "paint/present/slide_show.h"
@@ -41,7 +42,7 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'R', "pen width", PenWidth},
     {'O', "draw an ellipse", EllipseTool},
     {'U', "draw a curve", ArcTool},
-    {'G', "graph generator", nullptr},
+    {'G', "graph generator", GraphEntryMenu},
     {'J', "DOS shell", DosShell},
     {'\\', "line segment", LineTool},
     {'X', "quit", QuitSequence},

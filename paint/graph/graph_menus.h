@@ -1,0 +1,22 @@
+// The graph generator's menus: the entry menu (quick key G and the main
+// menu's Graph), the data-source menus and the chart menus.
+#pragma once
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+// The graph generator as a whole: one axis or two, until eXit. The pen cursor
+// is off the page meanwhile and back at the pen when it ends.
+void GraphEntryMenu(surface::Surface& s, PaintState& p);
+
+// Reset the data, then keyboard entry or a data file, then the chart menu.
+void ItemSourceMenu(surface::Surface& s, PaintState& p);
+void GridSourceMenu(surface::Surface& s, PaintState& p);
+
+// Draw a chart, save the data or open the options, until eXit; shown only when
+// CancelFlag is not 5. Both flags are 0 afterwards.
+void ItemChartMenu(surface::Surface& s, PaintState& p);
+void GridChartMenu(surface::Surface& s, PaintState& p);
+
+}  // namespace paint

@@ -1,0 +1,128 @@
+#include "paint/graph/graph_options.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "paint/core/menus.h"
+#include "paint/fill/pattern_set.h"
+#include "paint/graph/data_entry.h"
+
+namespace paint {
+
+namespace {
+
+// Characters of the settings record, counted from 1.
+constexpr int kItemFillCharacter = 31;
+constexpr int kGridFillCharacter = 32;
+
+std::string ChooseFrom(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view letters) {
+  return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
+}
+
+void SetSettingsCharacter(PatternSet& patterns, int position, char c) {
+  if (patterns.settings.size() < kSettingsLength) patterns.settings.resize(kSettingsLength, ' ');
+  patterns.settings[static_cast<size_t>(position - 1)] = c;
+}
+
+void FillMenu(surface::Surface& s, PaintState& p, std::string_view labels, int position) {
+  const std::string choice = ChooseFrom(s, p, labels, "PCX");
+  if (choice == "P" || choice == "C") SetSettingsCharacter(p.patterns, position, choice[0]);
+}
+
+// Chart borders in the attribute the frame is drawn in.
+constexpr int kBorderShown = 7;
+constexpr int kBorderHidden = 0;
+
+void LeaveOptions(PaintState& p) {
+  p.cancel_flag = 0;
+  p.error_flag = ErrorFlag::None;
+}
+
+}  // namespace
+
+void ReverseItems(GraphData& g, GraphScratch& scratch) {
+  const int n = std::clamp(g.item_count, 0, kMaxItems);
+  scratch.labels = g.labels;
+  scratch.values = g.values;
+  for (int i = 0; i < n; ++i) {
+    g.labels[i] = scratch.labels[n - 1 - i];
+    g.values[i] = scratch.values[n - 1 - i];
+  }
+}
+
+void ReverseXAxis(GraphData& g, GraphScratch& scratch) {
+  const int n = std::clamp(g.x_count, 0, kMaxGridSide);
+  scratch.x_names = g.x_names;
+  scratch.grid = g.grid;
+  for (int i = 0; i < n; ++i) {
+    g.x_names[i] = scratch.x_names[n - 1 - i];
+    g.grid[i] = scratch.grid[n - 1 - i];
+  }
+}
+
+void ReverseYAxis(GraphData& g, GraphScratch& scratch) {
+  const int n = std::clamp(g.y_count, 0, kMaxGridSide);
+  scratch.y_names = g.y_names;
+  scratch.grid = g.grid;
+  for (int j = 0; j < n; ++j) {
+    g.y_names[j] = scratch.y_names[n - 1 - j];
+    for (int i = 0; i < kMaxGridSide; ++i) g.grid[i][j] = scratch.grid[i][n - 1 - j];
+  }
+}
+
+void GridReverseMenu(surface::Surface& s, PaintState& p) {
+  // The letter X names both the X axis and eXit. Esc is given as the eXit
+  // item's letter, so that the menu returns it for Esc and for Enter on eXit,
+  // and the letter X always means the X axis.
+  const std::string choice =
+      ChooseFrom(s, p, "  X axis     Y axis    Both axes    eXit    ", std::string("XYB") + surface::kEsc);
+  if (choice == "X" || choice == "B") ReverseXAxis(p.graph, p.graph_scratch);
+  if (choice == "Y" || choice == "B") ReverseYAxis(p.graph, p.graph_scratch);
+}
+
+void SwitchAxes(GraphData& g, GraphScratch& scratch) {
+  scratch.x_names = g.x_names;
+  scratch.y_names = g.y_names;
+  scratch.grid = g.grid;
+  std::swap(g.x_count, g.y_count);
+  g.x_names = scratch.y_names;
+  g.y_names = scratch.x_names;
+  // The whole grid is turned, so that switching twice gives back every cell.
+  for (int i = 0; i < kMaxGridSide; ++i) {
+    for (int j = 0; j < kMaxGridSide; ++j) g.grid[i][j] = scratch.grid[j][i];
+  }
+}
+
+void ItemFillMenu(surface::Surface& s, PaintState& p) {
+  FillMenu(s, p, " Patterns    Colors      eXit    ", kItemFillCharacter);
+}
+
+void GridFillMenu(surface::Surface& s, PaintState& p) {
+  FillMenu(s, p, " Patterns    Colors      eXit  ", kGridFillCharacter);
+}
+
+void ItemOptionsMenu(surface::Surface& s, PaintState& p) {
+  const std::string choice =
+      ChooseFrom(s, p, "  Reverse   Edit all     Fill      Border    No border    eXit    ", "REFBNX");
+  if (choice == "R") ReverseItems(p.graph, p.graph_scratch);
+  if (choice == "E") EnterItems(s, p);
+  if (choice == "F") ItemFillMenu(s, p);
+  if (choice == "B") SetChartBorder(p.patterns, kBorderShown);
+  if (choice == "N") SetChartBorder(p.patterns, kBorderHidden);
+  LeaveOptions(p);
+}
+
+void GridOptionsMenu(surface::Surface& s, PaintState& p) {
+  const std::string choice =
+      ChooseFrom(s, p, " Reverse   Switch axes  Edit all    Fill      Border    No border    eXit    ", "RSEFBNX");
+  if (choice == "R") GridReverseMenu(s, p);
+  if (choice == "S") SwitchAxes(p.graph, p.graph_scratch);
+  if (choice == "E") EnterGrid(s, p);
+  if (choice == "F") GridFillMenu(s, p);
+  if (choice == "B") SetChartBorder(p.patterns, kBorderShown);
+  if (choice == "N") SetChartBorder(p.patterns, kBorderHidden);
+  LeaveOptions(p);
+}
+
+}  // namespace paint

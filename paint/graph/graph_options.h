@@ -1,0 +1,33 @@
+// The options menus of the two chart menus: reorder the data, edit it all
+// again, choose patterns or colours, and switch the plot frame on or off.
+// The three settings live in characters 30-32 of the settings record, so they
+// outlive the run.
+#pragma once
+
+#include "paint/core/paint_state.h"
+
+namespace paint {
+
+// One choice of reverse, edit all, fill, border or no border; afterwards
+// CancelFlag and ErrorFlag are 0.
+void ItemOptionsMenu(surface::Surface& s, PaintState& p);
+// The same for the grid, with switch axes besides.
+void GridOptionsMenu(surface::Surface& s, PaintState& p);
+
+// The item list in reverse order; Largest and Smallest stay.
+void ReverseItems(GraphData& g, GraphScratch& scratch);
+// Reverses the X values (the grid's rows) with their names, or the Y values
+// (its columns).
+void ReverseXAxis(GraphData& g, GraphScratch& scratch);
+void ReverseYAxis(GraphData& g, GraphScratch& scratch);
+// Asks which axis to reverse: X axis, Y axis, both, or eXit (also Esc) for none.
+void GridReverseMenu(surface::Surface& s, PaintState& p);
+// Exchanges the axes: the counts, the name lists and the grid transposed.
+void SwitchAxes(GraphData& g, GraphScratch& scratch);
+
+// Patterns or colours for the one-axis charts (character 31) and the two-axis
+// charts (character 32).
+void ItemFillMenu(surface::Surface& s, PaintState& p);
+void GridFillMenu(surface::Surface& s, PaintState& p);
+
+}  // namespace paint
