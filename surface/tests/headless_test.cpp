@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "surface/cp437.h"
 #include "surface/headless/headless.h"
 #include "surface/testing/program_run.h"
 
@@ -184,6 +187,114 @@ TEST_F(Headless, SnapshotShowsTheVisiblePagesOnly) {
   s_.visible_page = 0;
   WriteSnapshot(s_, snaps_, "gfx");
   EXPECT_FALSE(PathExists(snaps_ + "/gfx.pgm"));
+}
+
+// The picture of snapshot NAME decoded to 0xRRGGBB pixels, and the colour
+// type its file gives in its header.
+struct DecodedPicture {
+  std::vector<uint32_t> rgb;
+  int colour_type = -1;
+};
+
+DecodedPicture DecodeSnapshotPicture(const std::string& path) {
+  DecodedPicture out;
+  const std::string file = ReadWholeFile(path);
+  // The IHDR chunk follows the 8-byte signature: length, type, width, height, depth, colour type.
+  if (file.size() > 25) out.colour_type = static_cast<uint8_t>(file[25]);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return out;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) && image.width == 640 && image.height == 350) {
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
+      out.rgb.push_back((uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2]);
+    }
+  }
+  png_image_free(&image);
+  return out;
+}
+
+// The picture is the pixel file shown through the palette, attribute 0 in the
+// background colour, and is written as a 16-colour palette picture.
+TEST_F(Headless, SnapshotPictureIsThePixelFileThroughThePalette) {
+  SetScreenMode(s_, Mode::Graphics, 0, 0);
+  for (int attr = 0; attr < 16; ++attr) FillBox(s_, attr * 40, 0, attr * 40 + 39, 349, attr);
+  DrawLine(s_, 0, 0, 639, 349, 7);
+  DrawEllipse(s_, 320, 175, 100, 0);
+  MoveCursor(s_, 2, 3);
+  WriteText(s_, "Colour \xdb\xb0 text");
+  SetColors(s_, kOmitted, 1);  // attribute 0 shows as blue
+  ASSERT_TRUE(WriteSnapshot(s_, snaps_, "colours"));
+
+  const std::string pgm = Snap("colours", ".pgm");
+  const size_t header = std::string_view("P5\n640 350\n15\n").size();
+  ASSERT_EQ(pgm.size(), header + kWidth * kHeight);
+  const DecodedPicture picture = DecodeSnapshotPicture(snaps_ + "/colours.png");
+  EXPECT_EQ(picture.colour_type, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(picture.rgb.size(), static_cast<size_t>(kWidth) * kHeight);
+  for (size_t i = 0; i < picture.rgb.size(); ++i) {
+    const int attr = static_cast<uint8_t>(pgm[header + i]);
+    ASSERT_EQ(picture.rgb[i], kPalette[attr == 0 ? 1 : attr]) << "pixel " << i << ", attribute " << attr;
+  }
+}
+
+// A text screen's picture is its rendering, cursor included, in each grid.
+TEST_F(Headless, TextSnapshotPictureIsTheRenderingInEveryGrid) {
+  struct Grid {
+    int cols, rows;
+  };
+  for (const Grid grid : {Grid{80, 25}, Grid{80, 43}, Grid{40, 25}}) {
+    SCOPED_TRACE(std::to_string(grid.cols) + " x " + std::to_string(grid.rows));
+    SetTextGrid(s_, grid.cols, grid.rows);
+    for (int r = 1; r <= grid.rows; ++r) {
+      SetColors(s_, r % 16, r % 8);
+      MoveCursor(s_, r, 1);
+      std::string row;
+      for (int c = 0; c < grid.cols - 1; ++c) row += static_cast<char>(r * 31 + c * 7);
+      WriteText(s_, row);
+    }
+    MoveCursor(s_, 3, 5, 1, 2, 7);
+    ASSERT_TRUE(WriteSnapshot(s_, snaps_, "screen"));
+    std::vector<uint32_t> rgb;
+    RenderVisible(s_, rgb, true);
+    const DecodedPicture picture = DecodeSnapshotPicture(snaps_ + "/screen.png");
+    EXPECT_EQ(picture.colour_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_TRUE(picture.rgb == rgb) << "the picture differs from the rendering";
+  }
+}
+
+// The text of a graphics snapshot is what ReadScreenChar reads from each cell
+// of the visible page, in every grid: text, glyphs that several codes share,
+// solid and patterned cells, lines through cells and cells outside the grid.
+TEST_F(Headless, GraphicsSnapshotTextIsWhatEachCellReadsAs) {
+  struct Grid {
+    int cols, rows;
+  };
+  for (const Grid grid : {Grid{80, 43}, Grid{80, 25}, Grid{40, 25}, Grid{40, 43}}) {
+    SCOPED_TRACE(std::to_string(grid.cols) + " x " + std::to_string(grid.rows));
+    SetScreenMode(s_, Mode::Graphics, 0, 0);
+    SetTextGrid(s_, grid.cols, grid.rows);
+    for (int r = 1; r <= grid.rows; r += 3) {
+      MoveCursor(s_, r, 1);
+      std::string row;
+      for (int c = 0; c < grid.cols; ++c) row += static_cast<char>(r * 17 + c * 5);
+      WriteText(s_, row.substr(0, static_cast<size_t>(grid.cols - 1)));
+    }
+    FillBox(s_, 0, 100, 200, 140, 9);
+    DrawLine(s_, 0, 349, 639, 0, 14);
+    DrawEllipse(s_, 400, 200, 90, 3);
+    ASSERT_TRUE(WriteSnapshot(s_, snaps_, "cells"));
+
+    std::string want;
+    for (int r = 1; r <= kMaxTextRows; ++r) {
+      for (int c = 1; c <= kMaxTextCols; ++c) {
+        AppendUtf8(want, Cp437ToUnicode(static_cast<uint8_t>(ReadScreenChar(s_, r, c))));
+      }
+      want += '\n';
+    }
+    EXPECT_EQ(Snap("cells", ".txt"), want);
+  }
 }
 
 TEST_F(Headless, SnapshotThatCannotBeWrittenIsReportedAndLeavesWhatIsThere) {
