@@ -46,7 +46,13 @@ test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+# The benchmark program of this build's release configuration, with what its
+# references need (the install script's bench group: OpenCV and vim); it ends
+# with each figure's ratio to its reference.
+bench:
+	@./scripts/install-deps.sh bench
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target surface_bench
 	./$(BUILD_DIR)/bench/surface_bench
 
 # Every fuzzer for FUZZ_SECONDS, one after another, each in its own folder of

@@ -1,38 +1,26 @@
 // Saving and loading a worst-case picture through the file layer: every pixel
 // of the 640 x 342 page its own run, 218,881 records of 8 bytes with the
 // header. Record by record against the bulk paths, each save committed by
-// CloseFile as a real one is (its fsync included).
+// CloseFile as a real one is (its fsync included), beside the same bytes
+// written with one write(2), and with the write, fsync and rename of a safe
+// save and nothing else.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <span>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "surface/surface.h"
 
 namespace {
 
 constexpr int kRecordBytes = 8;
 constexpr int64_t kRecords = 640 * 342 + 1;
-
-// A folder of its own in the temporary directory, removed with everything in it.
-struct BenchFolder {
-  std::string path;
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "surface-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
 
 std::vector<uint8_t> WorstCasePicture() {
   std::vector<uint8_t> bytes(static_cast<size_t>(kRecords * kRecordBytes));
@@ -42,7 +30,7 @@ std::vector<uint8_t> WorstCasePicture() {
 
 // A surface that counts reported errors, and the place the picture goes.
 struct FileBench {
-  BenchFolder folder;
+  bench::BenchFolder folder;
   surface::Surface s;
   int errors = 0;
   std::string name;
@@ -103,6 +91,41 @@ void BM_SavePictureAsWholeFile(benchmark::State& state) {
   SetBytes(state, b);
 }
 BENCHMARK(BM_SavePictureAsWholeFile)->Unit(benchmark::kMillisecond);
+
+// Writes the bytes with one write(2) into `path`, made anew.
+bool WriteOnce(const std::string& path, const std::vector<uint8_t>& bytes, bool commit) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (commit) ok = fsync(fd) == 0 && ok;
+  return close(fd) == 0 && ok;
+}
+
+void BM_WriteSyscallOfSameBytes(benchmark::State& state) {
+  FileBench b;
+  for (auto _ : state) {
+    if (!WriteOnce(b.name, b.picture, false)) {
+      state.SkipWithError("the write failed");
+      break;
+    }
+  }
+  SetBytes(state, b);
+}
+BENCHMARK(BM_WriteSyscallOfSameBytes)->Unit(benchmark::kMillisecond);
+
+// The least a save that never leaves half a file can do: write beside, fsync, rename over.
+void BM_WriteFsyncRenameOfSameBytes(benchmark::State& state) {
+  FileBench b;
+  const std::string beside = b.name + ".new";
+  for (auto _ : state) {
+    if (!WriteOnce(beside, b.picture, true) || std::rename(beside.c_str(), b.name.c_str()) != 0) {
+      state.SkipWithError("the write failed");
+      break;
+    }
+  }
+  SetBytes(state, b);
+}
+BENCHMARK(BM_WriteFsyncRenameOfSameBytes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPictureRecordByRecord(benchmark::State& state) {
   FileBench b;

@@ -1,10 +1,16 @@
 // Costs of the drawing operations the programs lean on: whole-page fills,
-// ellipses and arcs, and one pen-cursor step.
+// ellipses and arcs, and one pen-cursor step. The fills are measured beside
+// one pass over the page and, when OpenCV is there, beside its flood fill of
+// the same page (the report at the end gives the ratios).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+
+#if BENCH_WITH_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include "surface/surface.h"
 
@@ -54,12 +60,16 @@ BENCHMARK(BM_OnePassOverPage)->Unit(benchmark::kMicrosecond);
 // A serpentine corridor one pixel wide through the whole page: every other
 // column a wall but for one gap, at alternate ends, so every run the fill
 // finds is a single pixel: the worst case for a scanline fill.
-void BM_FloodFillMaze(benchmark::State& state) {
-  surface::Surface s = GraphicsSurface();
+void DrawMaze(surface::Surface& s) {
   for (int x = 1; x < 640; x += 2) {
     surface::DrawLine(s, x, 0, x, 349, 15);
     surface::SetPixel(s, x, (x / 2) % 2 ? 0 : 349, 0);
   }
+}
+
+void BM_FloodFillMaze(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  DrawMaze(s);
   int attr = 1;
   for (auto _ : state) {
     surface::FloodFill(s, 0, 0, attr, 15);
@@ -67,6 +77,37 @@ void BM_FloodFillMaze(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FloodFillMaze)->Unit(benchmark::kMicrosecond);
+
+#if BENCH_WITH_OPENCV
+// OpenCV's flood fill of the same page, in place, 4-connected like ours: it
+// fills what has the colour of the seed, which on these pages is what ours
+// fills. The first fill is checked against ours.
+void OpenCvFloodFill(benchmark::State& state, surface::Surface& s, int seed_x, int seed_y) {
+  surface::Surface ours = s;
+  surface::FloodFill(ours, seed_x, seed_y, 1, 15);
+  cv::Mat page(surface::kHeight, surface::kWidth, CV_8UC1, s.pages[0].data());
+  cv::floodFill(page, cv::Point(seed_x, seed_y), cv::Scalar(1));
+  if (s.pages[0] != ours.pages[0]) state.SkipWithError("OpenCV filled other pixels than ours");
+  int attr = 2;
+  for (auto _ : state) {
+    cv::floodFill(page, cv::Point(seed_x, seed_y), cv::Scalar(attr));
+    attr = attr % 14 + 1;
+  }
+}
+
+void BM_OpenCvFloodFillWholePage(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  OpenCvFloodFill(state, s, 320, 175);
+}
+BENCHMARK(BM_OpenCvFloodFillWholePage)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenCvFloodFillMaze(benchmark::State& state) {
+  surface::Surface s = GraphicsSurface();
+  DrawMaze(s);
+  OpenCvFloodFill(state, s, 0, 0);
+}
+BENCHMARK(BM_OpenCvFloodFillMaze)->Unit(benchmark::kMicrosecond);
+#endif
 
 void BM_TileFillWholePage(benchmark::State& state) {
   surface::Surface s = GraphicsSurface();

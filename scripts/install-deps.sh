@@ -7,6 +7,13 @@ set -e
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
 clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox"
+# `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
+# the programs against: OpenCV's flood fill and vim's load and save. Nothing
+# else needs them.
+BENCH_PACKAGES="libopencv-dev vim"
+if [ "${1:-}" = "bench" ]; then
+  PACKAGES="$PACKAGES $BENCH_PACKAGES"
+fi
 
 missing=""
 for p in $PACKAGES; do

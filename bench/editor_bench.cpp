@@ -1,0 +1,76 @@
+// The editor's load routine in one process, on the long text of the
+// whole-process figures, beside one read of the same file's bytes.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/bench_folder.h"
+#include "bench/text_fixture.h"
+#include "editor/editor_state.h"
+#include "editor/text_files.h"
+#include "surface/surface.h"
+
+namespace {
+
+struct TextFile {
+  bench::BenchFolder folder;
+  std::string path = folder.path + "/text.txt";
+  std::string bytes = bench::LongTextWithTabs();
+  bool ready = false;
+  TextFile() {
+    std::FILE* out = folder.path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    ready = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ready = std::fclose(out) == 0 && ready;
+  }
+};
+
+void BM_EditorLoadFile(benchmark::State& state) {
+  const TextFile file;
+  if (!file.ready) {
+    state.SkipWithError("the text could not be written");
+    return;
+  }
+  surface::Surface s;
+  surface::InitSurface(s);
+  int errors = 0;
+  s.on_error = [&errors](int) { ++errors; };
+  editor::EditorState ed;
+  ed.file_name = file.path;
+  for (auto _ : state) {
+    editor::LoadFile(s, ed);
+    if (errors > 0 || ed.line_count != bench::kTextLines) {
+      state.SkipWithError("the text did not load whole");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
+}
+BENCHMARK(BM_EditorLoadFile)->Unit(benchmark::kMicrosecond);
+
+// The reference: open, one read(2) of the whole file, close.
+void BM_ReadTextFileWhole(benchmark::State& state) {
+  const TextFile file;
+  if (!file.ready) {
+    state.SkipWithError("the text could not be written");
+    return;
+  }
+  std::vector<char> got(file.bytes.size() + 1);
+  for (auto _ : state) {
+    const int fd = open(file.path.c_str(), O_RDONLY);
+    const ssize_t n = fd < 0 ? -1 : read(fd, got.data(), got.size());
+    if (fd >= 0) close(fd);
+    if (n != static_cast<ssize_t>(file.bytes.size())) {
+      state.SkipWithError("the text did not read whole");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
+}
+BENCHMARK(BM_ReadTextFileWhole)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
