@@ -1,5 +1,6 @@
 #include "paint/print/screen_dump.h"
 
+#include "media/screen_dump.h"
 #include "paint/core/menus.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -16,7 +17,6 @@ constexpr std::string_view kPrintMenuKeys = "PLCFX";
 constexpr std::string_view kPrinterTypeLabels = "   9 pin     24 pin      eXit    ";
 constexpr std::string_view kPrinterTypeKeys = "92X";
 constexpr size_t kPrinterLabelLength = 29;
-constexpr int kPictureTop = 8;  // the landscape strip covers the drawing area below the status line
 
 // The channel follows every 13 with a 10 itself, so a line is ended with the
 // 13 alone: sending 13 10 would put 13 10 10 on the wire.
@@ -32,51 +32,6 @@ void FlushPrinter(surface::Surface& s) { surface::PrinterClose(s); }
 
 std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view keys) {
   return MenuBar(s, p.images.menu_highlight, labels, keys, p.pen.colour, p.macro);
-}
-
-void ShowPrinting(surface::Surface& s) { PrintAt(s, 1, 1, Padded("PRINTING. STRIKE [ESCAPE] TO STOP.", 78)); }
-
-// Puts the progress strip over a printed band with XOR: once to mark it, once more to restore it.
-void InvertBand(surface::Surface& s, const PaintState& p, PrintOrientation orientation, int band) {
-  const int origin = media::BandOrigin(orientation, band);
-  if (orientation == PrintOrientation::Portrait) {
-    surface::PutImage(s, 0, origin, p.images.status_bar, surface::PutAction::Xor);
-  } else {
-    surface::PutImage(s, origin, kPictureTop, p.images.vertical_strip, surface::PutAction::Xor);
-  }
-}
-
-// Everything after a good probe: set-up, the bands, the screen restored, the reset.
-void PrintBands(surface::Surface& s, PaintState& p, media::PrinterPins pins, PrintOrientation orientation) {
-  const bool portrait = orientation == PrintOrientation::Portrait;
-  ClearStatusLine(s);
-  if (!portrait) ShowPrinting(s);
-  surface::PrinterWrite(s, media::kDumpSetUp);
-  // In portrait the first band takes in pixel rows 6 and 7 of the status line, which must print blank.
-  if (portrait) ClearStatusLine(s);
-
-  auto poll = [&s] { return PollForEsc(s); };
-  const media::ColumnHook hook = media::ColumnHookFor(poll);
-  std::string line;
-  line.reserve(static_cast<size_t>(media::BandLength(pins, orientation)) + 1);
-  int last_printed = -1;
-  for (int band = 0; band < media::BandCount(orientation); ++band) {
-    // A stopped band comes back empty and goes out as an empty line.
-    const bool whole = media::BuildBand(s, pins, orientation, band, line, hook);
-    line += kLineEnd;
-    // One write per band: a failing band is reported once, abandoned, and the next one tried.
-    surface::PrinterWrite(s, line);
-    InvertBand(s, p, orientation, band);
-    last_printed = band;
-    if (portrait && band == 0) {
-      ClearStatusLine(s);
-      ShowPrinting(s);
-    }
-    if (!whole) break;
-  }
-  for (int band = last_printed; band >= 0; --band) InvertBand(s, p, orientation, band);
-  surface::PrinterWrite(s, media::kDumpReset);
-  FlushPrinter(s);
 }
 
 }  // namespace
@@ -102,7 +57,10 @@ void ScreenDump(surface::Surface& s, PaintState& p, media::PrinterPins pins, Pri
   PrintAt(s, 1, 1, Padded("Checking printer ...", 77));
   surface::PrinterWrite(s, kEmptyLine);
   // A printer that failed the probe gets nothing more.
-  if (p.error_flag == ErrorFlag::None) PrintBands(s, p, pins, orientation);
+  if (p.error_flag == ErrorFlag::None) {
+    media::SendDump(s, pins, orientation, {p.images.status_bar, p.images.vertical_strip});
+    FlushPrinter(s);
+  }
   TogglePenCursor(s, p);
   ClearStatusLine(s);
   p.error_flag = ErrorFlag::None;
