@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_folder.h"
 #include "bench/text_fixture.h"
 #include "editor/editor_state.h"
 #include "editor/text_files.h"
 #include "surface/surface.h"
+#include "surface/testing/program_run.h"
 
 namespace {
 
 struct TextFile {
-  bench::BenchFolder folder;
+  testing_support::ScratchFolder folder{"surface-bench"};
   std::string path = folder.path + "/text.txt";
   std::string bytes = bench::LongTextWithTabs();
   bool ready = false;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_folder.h"
 #include "surface/surface.h"
+#include "surface/testing/program_run.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<uint8_t> WorstCasePicture() {
 
 // A surface that counts reported errors, and the place the picture goes.
 struct FileBench {
-  bench::BenchFolder folder;
+  testing_support::ScratchFolder folder{"surface-bench"};
   surface::Surface s;
   int errors = 0;
   std::string name;

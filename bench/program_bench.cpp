@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/bench_folder.h"
 #include "bench/process_runs.h"
 #include "bench/text_fixture.h"
+#include "surface/testing/program_run.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 // A folder with the long text and the key scripts the runs type.
 struct ProgramFolder {
-  bench::BenchFolder folder;
+  testing_support::ScratchFolder folder{"surface-bench"};
   std::string text = folder.path + "/text.txt";
   bool ready = false;
 

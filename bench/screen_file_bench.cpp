@@ -3,33 +3,16 @@
 // Encoding it, saving it through the file layer (its fsync included),
 // checking it, and drawing it at the saved size and scaled.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "media/screen_file.h"
 #include "surface/surface.h"
+#include "surface/testing/program_run.h"
 
 namespace {
-
-// A folder of its own in the temporary directory, removed with everything in it.
-struct BenchFolder {
-  std::string path;
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "screen-file-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
 
 surface::Surface WorstCaseSurface() {
   surface::Surface s;
@@ -56,7 +39,7 @@ BENCHMARK(BM_EncodeWorstCasePicture)->Unit(benchmark::kMillisecond);
 
 // As the save command does it: a row hook, and the file replaced safely.
 void BM_SaveWorstCasePicture(benchmark::State& state) {
-  BenchFolder folder;
+  testing_support::ScratchFolder folder{"screen-file-bench"};
   surface::Surface s = WorstCaseSurface();
   int errors = 0;
   s.on_error = [&errors](int) { ++errors; };

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/bench_folder.h"
 #include "surface/headless/headless.h"
 #include "surface/surface.h"
+#include "surface/testing/program_run.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ enum class Name { New, Taken };
 // Each snapshot under a new name, as a test's script takes them, or over the
 // files of the one before.
 void RunSnapshots(benchmark::State& state, const surface::Surface& s, Name name) {
-  bench::BenchFolder folder;
+  testing_support::ScratchFolder folder{"surface-bench"};
   if (folder.path.empty()) {
     state.SkipWithError("no temporary folder");
     return;
