@@ -1,5 +1,7 @@
 #include "paint/core/point_picker.h"
 
+#include <string>
+
 #include "paint/core/key_reader.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -32,6 +34,12 @@ PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view show
     if (IsPickerPenKey(key)) MovePen(s, p, key);
     if (key == " " || key == f3) return PickResult::Set;
   }
+}
+
+PickResult PickPointWithPrompt(surface::Surface& s, PaintState& p, std::string_view prompt) {
+  const std::string shown = Padded(prompt, 78);
+  PrintAt(s, 1, 1, shown, true);
+  return PointPicker(s, p, shown);
 }
 
 }  // namespace paint

@@ -18,4 +18,8 @@ enum class PickResult { Set, Cancelled };
 // has cleared it.
 PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view shown_prompt);
 
+// Prints `prompt` over the whole status line (padded to 78) and runs the
+// picker: the way every command that sets points asks for one.
+PickResult PickPointWithPrompt(surface::Surface& s, PaintState& p, std::string_view prompt);
+
 }  // namespace paint

@@ -8,22 +8,12 @@
 
 namespace paint {
 
-namespace {
-
-PickResult PickWithPrompt(surface::Surface& s, PaintState& p, std::string_view prompt) {
-  const std::string shown = Padded(prompt, 78);
-  PrintAt(s, 1, 1, shown, true);
-  return PointPicker(s, p, shown);
-}
-
-}  // namespace
-
 bool PickCorners(surface::Surface& s, PaintState& p, std::string_view first_prompt, std::string_view second_prompt,
                  PickedCorners& corners) {
-  if (PickWithPrompt(s, p, first_prompt) == PickResult::Cancelled) return false;
+  if (PickPointWithPrompt(s, p, first_prompt) == PickResult::Cancelled) return false;
   const int x1 = p.pen.x;
   const int y1 = p.pen.y;
-  if (PickWithPrompt(s, p, second_prompt) == PickResult::Cancelled) return false;
+  if (PickPointWithPrompt(s, p, second_prompt) == PickResult::Cancelled) return false;
   corners = {std::min(x1, p.pen.x), std::min(y1, p.pen.y), std::max(x1, p.pen.x), std::max(y1, p.pen.y)};
   return true;
 }

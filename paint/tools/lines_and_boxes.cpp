@@ -11,18 +11,13 @@ namespace paint {
 
 namespace {
 
-// Prints a prompt over the whole status line and lets the user set a point.
-PickResult PickWithPrompt(surface::Surface& s, PaintState& p, std::string_view prompt) {
-  const std::string shown = Padded(prompt, 78);
-  PrintAt(s, 1, 1, shown, true);
-  return PointPicker(s, p, shown);
-}
-
 void DrawPickedLine(surface::Surface& s, PaintState& p) {
-  if (PickWithPrompt(s, p, "Hit [SPACEBAR] to set line start point or [ESC] to exit.") == PickResult::Cancelled) return;
+  if (PickPointWithPrompt(s, p, "Hit [SPACEBAR] to set line start point or [ESC] to exit.") == PickResult::Cancelled)
+    return;
   const int x1 = p.pen.x + 2;
   const int y1 = p.pen.y + 2;
-  if (PickWithPrompt(s, p, "Hit [SPACEBAR] to set line end point or [ESC] to exit.") == PickResult::Cancelled) return;
+  if (PickPointWithPrompt(s, p, "Hit [SPACEBAR] to set line end point or [ESC] to exit.") == PickResult::Cancelled)
+    return;
   TogglePenCursor(s, p);
   surface::DrawLine(s, x1, y1, p.pen.x + 2, p.pen.y + 2, p.pen.colour);
   TogglePenCursor(s, p);
@@ -30,14 +25,16 @@ void DrawPickedLine(surface::Surface& s, PaintState& p) {
 
 void DrawPickedBox(surface::Surface& s, PaintState& p) {
   // This prompt has never had a full stop after "exit".
-  if (PickWithPrompt(s, p, "Hit [SPACEBAR] to set upper left corner or [ESC] to exit") == PickResult::Cancelled) return;
+  if (PickPointWithPrompt(s, p, "Hit [SPACEBAR] to set upper left corner or [ESC] to exit") == PickResult::Cancelled)
+    return;
   const int x1 = p.pen.x + 2;
   const int y1 = p.pen.y + 2;
   // The first corner is marked, so the user sees it once the pen moves on.
   TogglePenCursor(s, p);
   surface::SetPixel(s, x1, y1, p.pen.colour);
   TogglePenCursor(s, p);
-  if (PickWithPrompt(s, p, "Hit [SPACEBAR] to set lower right corner or [ESC] to exit.") == PickResult::Cancelled) {
+  if (PickPointWithPrompt(s, p, "Hit [SPACEBAR] to set lower right corner or [ESC] to exit.") ==
+      PickResult::Cancelled) {
     return;
   }
   const int x2 = p.pen.x + 2;
