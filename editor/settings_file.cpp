@@ -4,6 +4,8 @@
 #include <climits>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/name_lookup.h"
 #include "editor/screen_text.h"
@@ -19,6 +21,21 @@ int IntegerItem(const std::string& item, int low, int high, int fallback) {
   const auto [ptr, ec] = std::from_chars(item.data(), end, value);
   if (ec != std::errc() || ptr != end || value < low || value > high) return fallback;
   return value;
+}
+
+// The file holds exactly `text`. Nothing is reported: a file that cannot be
+// read is one to write. Only a plain file is read, as a pipe could keep the
+// reader waiting.
+bool SettingsFileHolds(surface::Surface& s, std::string_view text) {
+  if (!IsPlainFile(kSettingsFileName)) return false;
+  bool failed = false;
+  auto saved_handler = std::move(s.on_error);
+  s.on_error = [&failed](int) { failed = true; };
+  std::vector<uint8_t> held;
+  bool more = false;
+  const bool read = surface::ReadFilePrefix(s, kSettingsFileName, text.size(), held, &more);
+  s.on_error = std::move(saved_handler);
+  return read && !failed && !more && std::string_view(reinterpret_cast<const char*>(held.data()), held.size()) == text;
 }
 
 }  // namespace
@@ -66,21 +83,16 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings) {
 }
 
 void SaveSettings(surface::Surface& s, const EditorSettings& settings) {
-  surface::DosFile f;
-  if (!surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Output)) return;
   // One value a line, in the quoted-list form the reader takes back.
   const surface::ListItem lines[7] = {{std::to_string(settings.menu_fg)},     {std::to_string(settings.menu_bg)},
                                       {std::to_string(settings.text_fg)},     {std::to_string(settings.text_bg)},
                                       {std::to_string(settings.insert_mode)}, {settings.line_drawing, true},
                                       {std::to_string(settings.screen_rows)}};
-  for (const surface::ListItem& line : lines) {
-    surface::WriteItems(s, f, std::span(&line, 1));
-    if (f.failed) {
-      surface::DiscardFile(f);
-      return;
-    }
-  }
-  surface::CloseFile(s, f);
+  std::string text;
+  for (const surface::ListItem& line : lines) text += surface::ListLine(std::span(&line, 1));
+  // A quit with the settings unchanged writes nothing: a save waits for the disk.
+  if (SettingsFileHolds(s, text)) return;
+  surface::WriteFileBytes(s, kSettingsFileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace editor

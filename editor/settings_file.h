@@ -14,7 +14,8 @@ constexpr char kSettingsFileName[] = "rondely.cnf";
 void LoadSettings(surface::Surface& s, EditorSettings& settings);
 
 // Writes rondely.cnf beside the old one and renames it over it; a failed write
-// (reported to the error handler) leaves the old file as it was.
+// (reported to the error handler) leaves the old file as it was. A file that
+// already holds these settings, byte for byte, is left alone.
 void SaveSettings(surface::Surface& s, const EditorSettings& settings);
 
 }  // namespace editor

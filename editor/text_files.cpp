@@ -1,6 +1,7 @@
 #include "editor/text_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/key_code.h"
 #include "editor/name_prompt.h"
@@ -56,21 +57,22 @@ TextSource ReadTextSource(surface::Surface& s, EditorState& ed, const std::strin
 bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, const std::vector<uint8_t>& bytes, int& read_counter) {
   read_counter = 0;
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::string line;
-  while (TakeFileLine(text, line)) {
+  const ColourPair progress = ReversedMenuColours(ed.settings);
+  for (std::string_view line; TakeFileLine(text, line);) {
     ++read_counter;
-    PrintAt(s, 22, 60, media::SignedNumberText(read_counter), ReversedMenuColours(ed.settings));
-    // One piece more than there is room for tells that the limit was reached.
+    PrintAt(s, 22, 60, media::SignedNumberText(read_counter), progress);
     const int room = std::max(kLoadLimit - ed.line_count, 0);
-    for (const std::string& piece : LoadedLinePieces(line, static_cast<size_t>(room) + 1)) {
-      if (ed.line_count + 1 > kLoadLimit) {
-        // The line that no longer fits is counted but not stored; a buffer
-        // already at or past that count is not pushed further.
-        ed.line_count = std::max(ed.line_count, kLoadLimit + 1);
-        return false;
-      }
-      ++ed.line_count;
-      ed.buffer.text[static_cast<size_t>(ed.line_count)] = piece;
+    const std::span<std::string> free_lines =
+        room == 0
+            ? std::span<std::string>()
+            : std::span(ed.buffer.text).subspan(static_cast<size_t>(ed.line_count) + 1, static_cast<size_t>(room));
+    const size_t pieces = LoadedLinePieces(line, free_lines);
+    ed.line_count += static_cast<int>(std::min(pieces, free_lines.size()));
+    if (pieces > free_lines.size()) {
+      // The line that no longer fits is counted but not stored; a buffer
+      // already at or past that count is not pushed further.
+      ed.line_count = std::max(ed.line_count, kLoadLimit + 1);
+      return false;
     }
   }
   return true;
@@ -78,11 +80,17 @@ bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, const std::vector
 
 }  // namespace
 
-bool TakeFileLine(std::string_view& text, std::string& line) {
+bool TakeFileLine(std::string_view& text, std::string_view& line) {
   if (text.empty() || text.front() == kEndOfText) return false;
-  const size_t end = text.find_first_of("\r\n\x1A");
-  line.assign(text.substr(0, end));
-  if (end == std::string_view::npos) {
+  // The nearest of the three bytes, each found by a whole-block search: a
+  // search for any of several bytes looks at the text a byte at a time.
+  size_t end = text.size();
+  for (const char stop : {'\r', '\n', kEndOfText}) {
+    if (const void* at = std::memchr(text.data(), stop, end))
+      end = static_cast<size_t>(static_cast<const char*>(at) - text.data());
+  }
+  line = text.substr(0, end);
+  if (end == text.size()) {
     text = {};
     return true;
   }
@@ -93,31 +101,55 @@ bool TakeFileLine(std::string_view& text, std::string& line) {
   return true;
 }
 
-std::vector<std::string> LoadedLinePieces(const std::string& file_line, size_t max_pieces) {
-  max_pieces = std::max<size_t>(max_pieces, 1);
-  // Converting stops once the pieces wanted are full, so a huge line without
-  // line ends, as in a binary file, costs no more than what can still be stored.
-  const size_t enough = max_pieces * kLineWidth;
-  std::string line;
-  for (char c : file_line) {
-    if (line.size() >= enough) break;
-    if (c == '\t') {
-      line.append(8, ' ');
-    } else if (c == '\f') {
-      line += kFormFeedMark;
-    } else if (c == '\x1B') {
-      line += kEscapeMark;
-    } else {
-      line += c;
+size_t LoadedLinePieces(std::string_view file_line, std::span<std::string> out) {
+  // The columns the converted line fills. Counting stops once one piece past
+  // the room is full, so a huge line without line ends, as in a binary file,
+  // costs no more than what can still be stored.
+  const size_t enough = (out.size() + 1) * kLineWidth;
+  size_t columns = 0, used = 0;
+  // Found by whole-block searches: a line has few tabs, and a count byte by byte is slow.
+  const auto tabs = [](std::string_view text) {
+    size_t n = 0;
+    for (const char *at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at)))) != nullptr; ++at)
+      ++n;
+    return n;
+  };
+  if (file_line.size() < enough / 8) {  // it cannot reach the cap: count the tabs at once
+    used = file_line.size();
+    columns = used + 7 * tabs(file_line);
+  } else {
+    for (; used < file_line.size() && columns < enough; ++used) columns += file_line[used] == '\t' ? 8 : 1;
+  }
+  if (columns == kLineWidth + 1) columns = kLineWidth;
+  const size_t pieces = std::min(columns == 0 ? 1 : (columns + kLineWidth - 1) / kLineWidth, out.size() + 1);
+  const size_t stored = std::min(pieces, out.size());
+  for (size_t k = 0; k < stored; ++k) out[k].assign(kLineWidth, ' ');
+  const size_t stored_columns = std::min(columns, stored * kLineWidth);
+  const std::string_view read = file_line.substr(0, used);
+  const auto holds = [&read](char c) { return std::memchr(read.data(), c, read.size()) != nullptr; };
+  if (columns == used && !holds('\f') && !holds('\x1B')) {
+    // Nothing to convert, as in most lines: the pieces are copies.
+    for (size_t k = 0; k < stored; ++k)
+      read.copy(out[k].data(), std::min<size_t>(kLineWidth, stored_columns - k * kLineWidth), k * kLineWidth);
+    return pieces;
+  }
+  // Each piece through its own pointer: stores through a string's operator[]
+  // make the compiler load the string again for every character.
+  size_t column = 0, i = 0;
+  for (size_t k = 0; k < stored; ++k) {
+    char* piece = out[k].data();
+    const size_t first = k * kLineWidth, last = std::min(stored_columns, first + kLineWidth);
+    for (; column < last && i < used; ++i) {
+      const char c = file_line[i];
+      if (c == '\t') {
+        column += 8;  // the pieces are blank already
+      } else {
+        piece[column - first] = c == '\f' ? kFormFeedMark : c == '\x1B' ? kEscapeMark : c;
+        ++column;
+      }
     }
   }
-  if (line.size() == kLineWidth + 1) line.pop_back();
-  std::vector<std::string> pieces;
-  size_t pos = 0;
-  do {
-    pieces.push_back(PadTo(std::string_view(line).substr(pos, kLineWidth), kLineWidth));
-    pos += kLineWidth;
-  } while (pos < line.size() && pieces.size() < max_pieces);
   return pieces;
 }
 

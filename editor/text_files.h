@@ -2,9 +2,9 @@
 // tabs, form feeds and escapes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "editor/editor_state.h"
 
@@ -17,12 +17,14 @@ constexpr char kEscapeMark = 20;    // shown as ¶
 // Takes the next line of a DOS text off the front of `text`: CR LF, a lone CR
 // or a lone LF ends a line, and a ^Z ends the text. A line end at the very end
 // ends the last line; it starts no empty one. False when no line is left.
-bool TakeFileLine(std::string_view& text, std::string& line);
+bool TakeFileLine(std::string_view& text, std::string_view& line);
 
 // One file line as buffer lines of 80 characters: tabs become 8 blanks, form
 // feeds and escapes their marks; 81 characters are cut to 80, longer lines split.
-// Only the first `max_pieces` pieces are made.
-std::vector<std::string> LoadedLinePieces(const std::string& file_line, size_t max_pieces = kBufferLines);
+// The pieces are written over the lines of `out`, as many as it has room for;
+// returns how many pieces the line makes, counting no further than one past
+// that room, so a caller learns that the line did not fit without storing it.
+size_t LoadedLinePieces(std::string_view file_line, std::span<std::string> out);
 
 // One buffer line as written: trailing blanks dropped, marks turned back into
 // control codes and, with tab compression, leading blanks into tabs.

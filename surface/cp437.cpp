@@ -1,5 +1,9 @@
 #include "surface/cp437.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace surface {
 
 namespace {
@@ -266,6 +270,24 @@ constexpr char32_t kTable[256] = {
     0x00A0,
 };
 
+// The codes other than printable ASCII by the character they show, so that a
+// look-up is a binary search (text is converted a character at a time); of
+// two codes showing one character the lower comes first.
+struct Reverse {
+  char32_t unicode;
+  uint8_t code;
+};
+constexpr std::array<Reverse, 160> kReverse = [] {
+  std::array<Reverse, 160> out{};
+  size_t n = 0;
+  for (int i = 1; i < 256; ++i)
+    if (i < 0x20 || i >= 0x7F) out[n++] = {kTable[i], static_cast<uint8_t>(i)};
+  std::sort(out.begin(), out.end(), [](const Reverse& a, const Reverse& b) {
+    return a.unicode != b.unicode ? a.unicode < b.unicode : a.code < b.code;
+  });
+  return out;
+}();
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kTable[code]; }
@@ -278,11 +300,9 @@ int UnicodeToCp437(char32_t c) {
     case 0x00A0: return 0xFF;
     default: break;
   }
-  for (int i = 1; i < 256; ++i) {
-    if (i >= 0x20 && i < 0x7F) continue;
-    if (kTable[i] == c) return i;
-  }
-  return -1;
+  const Reverse* found =
+      std::lower_bound(kReverse.begin(), kReverse.end(), c, [](const Reverse& r, char32_t u) { return r.unicode < u; });
+  return found != kReverse.end() && found->unicode == c ? found->code : -1;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

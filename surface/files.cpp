@@ -108,9 +108,18 @@ bool NameBefore(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
 // The entry of `dir` that is `component` ignoring case (an exact match wins;
 // among several others the first in name order), or empty when none is.
 std::string MatchInDirectory(const std::string& dir, const std::string& component) {
+  // The name as spelt is there: no need to read a folder of perhaps thousands of entries.
+  struct stat st {};
+  if (lstat(JoinPath(dir, component).c_str(), &st) == 0) return component;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return {};
   std::string best;
@@ -125,12 +134,6 @@ std::string MatchInDirectory(const std::string& dir, const std::string& componen
   }
   closedir(d);
   return exact ? component : best;
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -1045,8 +1048,7 @@ void WriteFileLine(Surface& s, DosFile& f, std::string_view text) {
   if (WriteBytes(s, f, text.data(), text.size())) WriteBytes(s, f, "\r\n", 2);
 }
 
-void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items) {
-  if (!Usable(s, f, Writable(f.mode)) || WriteMadeToFail(s, f)) return;
+std::string ListLine(std::span<const ListItem> items) {
   std::string line;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line.push_back(',');
@@ -1061,6 +1063,12 @@ void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items) {
     line += '"' + text + '"';
   }
   line += "\r\n";
+  return line;
+}
+
+void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items) {
+  if (!Usable(s, f, Writable(f.mode)) || WriteMadeToFail(s, f)) return;
+  const std::string line = ListLine(items);
   WriteBytes(s, f, line.data(), line.size());
 }
 

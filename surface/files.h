@@ -169,6 +169,8 @@ struct ListItem {
   bool quoted = false;
 };
 void WriteItems(Surface& s, DosFile& f, std::span<const ListItem> items);
+// The line WriteItems writes, CR LF included.
+std::string ListLine(std::span<const ListItem> items);
 
 // Names of the files in the current directory (or the pattern's folder)
 // matching a DOS pattern such as "*.EGA" (case-insensitive), sorted by name,

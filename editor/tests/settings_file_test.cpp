@@ -1,6 +1,7 @@
 #include "editor/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,6 +111,29 @@ TEST_F(SettingsFile, SaveWritesSevenLinesThatReadBack) {
   EXPECT_EQ(back.insert_mode, -1);
   EXPECT_EQ(back.line_drawing, "Y");
   EXPECT_EQ(back.screen_rows, 43);
+}
+
+// Saving settings the file already holds leaves the file itself alone (the
+// same inode); a file that differs in any byte, a damaged one included, is replaced.
+TEST_F(SettingsFile, SaveLeavesAFileThatHoldsTheSettingsAlone) {
+  const std::string path = dir_ + "/rondely.cnf";
+  const auto inode = [&path] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const EditorSettings st;
+  SaveSettings(s_, st);
+  const std::string saved = ReadWholeFile(path);
+  const auto first = inode();
+  SaveSettings(s_, st);
+  EXPECT_EQ(inode(), first);
+  for (const std::string& other : {saved + "x", saved.substr(0, saved.size() - 1), std::string("7,0,7")}) {
+    WriteWholeFile(path, other);
+    const auto before = inode();
+    SaveSettings(s_, st);
+    EXPECT_EQ(ReadWholeFile(path), saved) << other;
+    EXPECT_NE(inode(), before) << other;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@ namespace editor {
 namespace {
 
 std::string Pad(const std::string& s) { return PadTo(s, kLineWidth); }
+
+// The pieces stored in `room` buffer lines that held other text before.
+std::vector<std::string> Pieces(std::string_view file_line, size_t room = kBufferLines) {
+  std::vector<std::string> lines(room, std::string(kLineWidth, '#'));
+  lines.resize(std::min(LoadedLinePieces(file_line, lines), room));
+  return lines;
+}
 
 TEST(LoadConversion, LinesBecomeBufferLines) {
   struct Case {
@@ -38,7 +46,25 @@ TEST(LoadConversion, LinesBecomeBufferLines) {
        {std::string(80, ' '), std::string(80, ' ')},
        2},
   };
-  for (const Case& c : cases) EXPECT_EQ(LoadedLinePieces(c.file_line, c.max_pieces), c.want) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Pieces(c.file_line, c.max_pieces), c.want) << c.name;
+}
+
+// A line longer than the room says so with the one piece past it, and only then.
+TEST(LoadConversion, CountsOnePiecePastTheRoom) {
+  struct Case {
+    std::string file_line;
+    size_t room;
+    size_t want;
+  };
+  const Case cases[] = {{std::string(200, 'x'), 1, 2},
+                        {std::string(200, 'x'), 3, 3},
+                        {std::string(81, 'x'), 1, 1},
+                        {"", 0, 1},
+                        {std::string(10'000, '\t'), 2, 3}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines(c.room);
+    EXPECT_EQ(LoadedLinePieces(c.file_line, lines), c.want) << c.file_line.size() << " in " << c.room;
+  }
 }
 
 TEST(LoadConversion, LineEndsEndLines) {
@@ -63,7 +89,7 @@ TEST(LoadConversion, LineEndsEndLines) {
   for (const Case& c : cases) {
     std::string_view text = c.text;
     std::vector<std::string> lines;
-    for (std::string line; TakeFileLine(text, line);) lines.push_back(line);
+    for (std::string_view line; TakeFileLine(text, line);) lines.emplace_back(line);
     EXPECT_EQ(lines, c.want) << c.name;
   }
 }
@@ -92,7 +118,7 @@ TEST(SaveConversion, BufferLinesBecomeFileLines) {
 
 TEST(Conversion, FormFeedAndEscapeSurviveARoundTrip) {
   const std::string file_line = "\fpage\x1B[1m";
-  EXPECT_EQ(SavedLineText(LoadedLinePieces(file_line).at(0), false), file_line);
+  EXPECT_EQ(SavedLineText(Pieces(file_line).at(0), false), file_line);
 }
 
 }  // namespace

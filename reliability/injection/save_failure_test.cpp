@@ -51,7 +51,8 @@ struct Save {
   std::string before;              // its contents before the run
   std::string saved;               // and after a save that worked
   std::vector<std::string> links;  // more names of the target, made as hard links
-  // The start-up read of the target opens and closes it once before the save.
+  // Opens and closes of the target before the save: the start-up read, and
+  // for the editor's settings the look at whether they changed.
   int reads_before = 0;
   // Written after the save, so that it shows the program went on (empty: nothing).
   std::string later_file;
@@ -92,7 +93,7 @@ std::vector<Save> Saves() {
   settings.target = "rondely.cnf";
   settings.before = kEditorSettings;
   settings.saved = "7\r\n0\r\n7\r\n0\r\n-1\r\n\"N\"\r\n25\r\n";
-  settings.reads_before = 1;
+  settings.reads_before = 2;
   settings.message = EditorMessage;
 
   Save patterns;
