@@ -28,9 +28,8 @@ constexpr uint8_t kZeros[256] = {};  // padding for short records, written witho
 // ---------------------------------------------------------------- errors
 
 // A file's failure must stay a file failure. The programs' handlers take the
-// device numbers (24, 25, 27, 57, 68) for the printer's, so a file gives one
-// only for EIO, which DOS reported as a device I/O error too; whatever the
-// table does not know is a disk error.
+// device numbers (24, 25, 27, 57, 68) for the printer's, so a file never gives
+// one: a disk's EIO is a disk-media error, as is whatever the table does not know.
 int FileErrorFromErrno(int e) {
   switch (e) {
     case ENOENT: return err::kFileNotFound;
@@ -43,7 +42,6 @@ int FileErrorFromErrno(int e) {
     case EFBIG:      // the file may grow no further: a file-size limit or the file system's own
     case EOVERFLOW:  // a size or offset too large for the file system
       return err::kDiskFull;
-    case EIO: return err::kDeviceIoError;
     case EMFILE:
     case ENFILE: return err::kTooManyFiles;
     case ENAMETOOLONG:

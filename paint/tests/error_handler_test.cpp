@@ -82,9 +82,9 @@ TEST(ErrorHandler, PrinterMessageIsAnsweredByAPlayingMacro) {
 
 TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever) {
   const testing_support::ScratchFolder folder("kalmoth-err");
-  HandlerRig rig("a", folder.path);
-  // A macro whose every read fails with a device error, as on a failing disk:
-  // reading the process's own memory at address 0 gives EIO.
+  HandlerRig rig("<snap disk> a b", folder.path);
+  // A macro whose every read fails, as on a failing disk: reading the
+  // process's own memory at address 0 gives EIO.
   paint::MacroPlayback& macro = rig.p.macro;
   macro.name = "FAILING.MAC";
   macro.file.stream = std::fopen("/proc/self/mem", "rb");
@@ -96,8 +96,13 @@ TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever)
   macro.position = 1;
   surface::ReportError(rig.s, 24);
   EXPECT_TRUE(rig.p.macro.name.empty());
+  // The disk's failure is a disk error, not the printer's: it is shown and
+  // takes one key; the failed read then answers the printer's question.
+  const std::vector<std::string> shown = testing_support::SnapshotText(rig.dir, "disk");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(Trimmed(shown[0]), "Disk error 72 . Strike any key to continue program.");
   EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::PrinterOther);
-  EXPECT_EQ(surface::WaitKeys(rig.s), "a");
+  EXPECT_EQ(surface::WaitKeys(rig.s), "b");
 }
 
 // A full or failing disk must not end the program and lose the picture: the
