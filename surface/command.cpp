@@ -48,7 +48,7 @@ constexpr char kCtrlC = 3;
 constexpr char kCtrlZ = 26;
 
 // Ctrl+Break puts NUL + scan code 0 in the PC keyboard's buffer.
-bool IsBreakKey(const KeyString& key) { return key.size() == 2 && key[0] == '\0' && key[1] == '\0'; }
+bool IsBreakKey(const KeyString& key) { return key == ExtendedKey(scan::kCtrlBreak); }
 bool IsInterruptKey(const KeyString& key) { return key == KeyString(1, kCtrlC) || IsBreakKey(key); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -36,7 +36,8 @@ constexpr char kCtrlBackspace = 127;
 
 // Scan codes of extended keys (the second byte after NUL).
 namespace scan {
-constexpr int kCtrl2 = 3;  // Ctrl+2 gives NUL + 3, the NUL character
+constexpr int kCtrlBreak = 0;  // Ctrl+Break gives NUL + 0
+constexpr int kCtrl2 = 3;      // Ctrl+2 gives NUL + 3, the NUL character
 constexpr int kShiftTab = 15;
 constexpr int kF1 = 59;  // F1-F10: 59-68
 constexpr int kHome = 71;

@@ -47,6 +47,7 @@ std::vector<NamedKey> BuildKeyTable() {
       {"Ctrl-End", ExtendedKey(scan::kCtrlEnd)},
       {"Ctrl-PgUp", ExtendedKey(scan::kCtrlPgUp)},
       {"Ctrl-PgDn", ExtendedKey(scan::kCtrlPgDn)},
+      {"Ctrl-Break", ExtendedKey(scan::kCtrlBreak)},
       {"Alt--", ExtendedKey(scan::kAltMinus)},
       {"Alt-=", ExtendedKey(scan::kAltEquals)},
   };

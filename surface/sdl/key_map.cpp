@@ -98,6 +98,8 @@ constexpr std::array kTable = {
     KeyRow{SDL_SCANCODE_ESCAPE, Char(kEsc), Char(kEsc), Char(kEsc), kNone},
     KeyRow{SDL_SCANCODE_BACKSPACE, Char(kBackspace), Char(kBackspace), Char(kCtrlBackspace), kNone},
     KeyRow{SDL_SCANCODE_TAB, Char(kTab), Nul(scan::kShiftTab), kNone, kNone},
+    // Ctrl+Break: NUL and scan code 0, which stops a running command; Pause alone gives nothing.
+    KeyRow{SDL_SCANCODE_PAUSE, kNone, kNone, Nul(scan::kCtrlBreak), kNone},
 
     Fkey(SDL_SCANCODE_F1, 0),
     Fkey(SDL_SCANCODE_F2, 1),

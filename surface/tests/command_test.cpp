@@ -152,7 +152,7 @@ TEST_F(CommandKeysTest, CtrlCOrCtrlBreakStopsACommand) {
   };
   const Case cases[] = {
       {"Ctrl+C", "<Ctrl-C>", "sleep 30; echo late", 2.5},
-      {"Ctrl+Break", "<nul 0>", "sleep 30; echo late", 2.5},
+      {"Ctrl+Break", "<Ctrl-Break>", "sleep 30; echo late", 2.5},
       {"a command that ignores the interrupt", "<Ctrl-C>", "trap '' INT; sleep 30 & sleep 30; echo late", 4},
       {"a second Ctrl+C", "<Ctrl-C> <Ctrl-C>", "trap '' INT; sleep 30; echo late", 2.5},
   };

@@ -83,6 +83,8 @@ TEST(KeyMap, KeysArriveAsThePcBiosDeliversThem) {
       {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, "", "\x03"},
       {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, "", "\x1b"},
       {"Ctrl+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL, "", "\n"},
+      {"Ctrl+Break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL, "", Nul(0)},
+      {"Pause alone", SDL_SCANCODE_PAUSE, SDLK_PAUSE, 0, "", ""},
       // AZERTY: the key in the Q position types A; Alt and Ctrl follow the letter.
       {"AZERTY Alt+A", SDL_SCANCODE_Q, SDLK_a, KMOD_LALT, "a", Nul(30)},
       {"AZERTY Ctrl+A", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, "", "\x01"},
@@ -126,7 +128,8 @@ TEST(KeyMap, TableRowsFollowThePcKeyboard) {
   for (const KeyRow& row : KeyTable()) {
     EXPECT_TRUE(scancodes.insert(row.scancode).second) << "row twice: " << row.scancode;
     for (int cell : {row.normal, row.shift, row.ctrl, row.alt}) {
-      if (key_cell::IsNul(cell)) {
+      // Scan code 0 is Ctrl+Break's alone.
+      if (key_cell::IsNul(cell) && row.scancode != SDL_SCANCODE_PAUSE) {
         EXPECT_GE(cell - 0x100, 3) << row.scancode;
         EXPECT_LE(cell - 0x100, 132) << row.scancode;
       }
