@@ -49,7 +49,7 @@ struct Save {
   std::string script;              // <snap failed> where the program asks for the key that answers its message
   std::string target;              // the file saved
   std::string before;              // its contents before the run
-  std::string saved;               // and after a save that worked
+  std::string saved;               // and after a save that worked (empty: what a run without failures saves)
   std::vector<std::string> links;  // more names of the target, made as hard links
   // Opens and closes of the target before the save: the start-up read, and
   // for the editor's settings the look at whether they changed.
@@ -106,7 +106,16 @@ std::vector<Save> Saves() {
   patterns.reads_before = 1;
   // The paint program shows a disk error on the status line and then ends as asked.
   patterns.message = PaintMessage;
-  return {text, linked, settings, patterns};
+
+  // A picture with a few pen strokes, saved over an older file.
+  Save picture;
+  picture.name = "PaintPicture";
+  picture.exe = KALMOTH_EXE;
+  picture.script = "<Space> d <Right> <Right> <Down> <Down> <Left> m <Up> s PIC <Enter> <snap failed> <Space> x n y";
+  picture.target = "PIC.EGA";
+  picture.before = "an older picture";
+  picture.message = PaintMessage;
+  return {text, linked, settings, patterns, picture};
 }
 
 struct Fault {
@@ -151,6 +160,16 @@ TEST_P(SaveFailure, EachOperationOfTheSaveFailsWithTheOldFileKept) {
   // Opens and closes of the start-up read come first and are not the save's.
   const bool counted_in_reads = fault.kind == "open" || fault.kind == "close";
   const int first = 1 + (counted_in_reads ? save.reads_before : 0);
+  std::string saved = save.saved;
+  if (saved.empty()) {
+    const ScratchFolder folder("injection");
+    ASSERT_FALSE(folder.path.empty());
+    WriteWholeFile(folder.path + "/" + save.target, save.before);
+    const RunResult run = RunProgram(save.exe, folder.path, save.script, {});
+    ASSERT_EQ(run.status, 0) << run.output;
+    saved = ReadWholeFile(folder.path + "/" + save.target);
+    ASSERT_NE(saved, save.before) << "a run without failures saved nothing";
+  }
   int failed_runs = 0;
   for (int n = first;; ++n) {
     ASSERT_LT(n, first + kMostOperations) << "the save never went through";
@@ -166,10 +185,10 @@ TEST_P(SaveFailure, EachOperationOfTheSaveFailsWithTheOldFileKept) {
         RunProgram(save.exe, dir, save.script, {"--fail-file=" + fault.kind + ":" + std::to_string(n)});
     EXPECT_EQ(HiddenEntries(dir), std::vector<std::string>{});
     const std::string now = ReadWholeFile(dir + "/" + save.target);
-    if (now == save.saved) {
+    if (now == saved) {
       // Past the save's operations of this kind: it went through, under every name.
       EXPECT_EQ(run.status, 0) << run.output;
-      for (const std::string& link : save.links) EXPECT_EQ(ReadWholeFile(dir + "/" + link), save.saved) << link;
+      for (const std::string& link : save.links) EXPECT_EQ(ReadWholeFile(dir + "/" + link), saved) << link;
       break;
     }
     ++failed_runs;
