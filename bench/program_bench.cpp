@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 21;
 constexpr int kPenSteps = 100000;
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
