@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "surface/testing/program_run.h"
 
@@ -19,7 +20,20 @@ uint32_t Below(std::mt19937& random, uint32_t bound) { return static_cast<uint32
 
 std::string Token(std::string_view inside) { return "<" + std::string(inside) + ">"; }
 
-enum class StepKind { Character, Number, Space, NamedKey, Enter, Esc, AnyCharacter, AnyScanCode, Wait, Idle, Snap };
+enum class StepKind {
+  Character,
+  Number,
+  FileName,
+  Space,
+  NamedKey,
+  Enter,
+  Esc,
+  AnyCharacter,
+  AnyScanCode,
+  Wait,
+  Idle,
+  Snap
+};
 
 struct StepWeight {
   StepKind kind;
@@ -30,11 +44,12 @@ struct StepWeight {
 // commands are letters) and named keys, with Enter and Esc a little more often
 // so that questions get answered and screens left, and now and then Del, a
 // number and Enter, since some prompts ask again until they get a number in
-// range. Snapshots are rare: each costs a PNG.
+// range, and a name and Enter, so that name prompts save and load files the
+// storm saved before. Snapshots are rare: each costs a PNG.
 constexpr StepWeight kStepWeights[] = {
-    {StepKind::Character, 4600}, {StepKind::Number, 400}, {StepKind::Space, 800},        {StepKind::NamedKey, 3000},
-    {StepKind::Enter, 300},      {StepKind::Esc, 200},    {StepKind::AnyCharacter, 300}, {StepKind::AnyScanCode, 200},
-    {StepKind::Wait, 100},       {StepKind::Idle, 97},    {StepKind::Snap, 3},
+    {StepKind::Character, 4450},  {StepKind::Number, 400}, {StepKind::FileName, 150}, {StepKind::Space, 800},
+    {StepKind::NamedKey, 3000},   {StepKind::Enter, 300},  {StepKind::Esc, 200},      {StepKind::AnyCharacter, 300},
+    {StepKind::AnyScanCode, 200}, {StepKind::Wait, 100},   {StepKind::Idle, 97},      {StepKind::Snap, 3},
 };
 
 StepKind PickKind(std::mt19937& random) {
@@ -59,6 +74,14 @@ std::string StormStep(std::mt19937& random, const std::vector<std::string>& name
       // Del first: in a field it blanks what was typed before.
       steps = static_cast<long>(number.size()) + 2;
       return "<Del> " + TypedText(number) + " <Enter>";
+    }
+    case StepKind::FileName: {
+      // Few names, so that what one command saves another finds: plain, with
+      // the extensions the programs add or ask for, and one with a folder.
+      static constexpr const char* kNames[] = {"A", "PIC", "NOTE.TXT", "DATA.2AX", "SHOW", "sub/B"};
+      const std::string name = kNames[Below(random, static_cast<uint32_t>(std::size(kNames)))];
+      steps = static_cast<long>(name.size()) + 2;
+      return "<Del> " + TypedText(name) + " <Enter>";
     }
     case StepKind::Space: return "<Space>";
     case StepKind::NamedKey: return named[Below(random, static_cast<uint32_t>(named.size()))];
@@ -99,9 +122,9 @@ std::string Tail(const std::string& output) {
 
 std::vector<std::string> NamedKeyTokens() {
   std::vector<std::string> tokens = {
-      "Enter",     "Esc",      "Tab",       "BkSp",      "Space", "ShiftTab", "Up",  "Down",      "Left",
-      "Right",     "Home",     "End",       "PgUp",      "PgDn",  "Ins",      "Del", "Ctrl-Left", "Ctrl-Right",
-      "Ctrl-Home", "Ctrl-End", "Ctrl-PgUp", "Ctrl-PgDn", "Alt-=", "Alt--",    "lt",  "gt"};
+      "Enter",     "Esc",      "Tab",       "BkSp",      "Space",      "ShiftTab", "Up",    "Down",      "Left",
+      "Right",     "Home",     "End",       "PgUp",      "PgDn",       "Ins",      "Del",   "Ctrl-Left", "Ctrl-Right",
+      "Ctrl-Home", "Ctrl-End", "Ctrl-PgUp", "Ctrl-PgDn", "Ctrl-Break", "Alt-=",    "Alt--", "lt",        "gt"};
   for (int f = 1; f <= 10; ++f) {
     for (const char* prefix : {"", "Shift-", "Ctrl-", "Alt-"}) tokens.push_back(prefix + ("F" + std::to_string(f)));
   }
