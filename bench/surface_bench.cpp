@@ -34,7 +34,8 @@ void BM_FloodFillWholePage(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillWholePage)->Unit(benchmark::kMicrosecond);
 
-// Filling in a colour other than the border: the fill keeps a visited mask.
+// Filling in a colour other than the border: what is filled must be told
+// apart from what is still to fill some other way than by its colour.
 void BM_FloodFillWholePageOtherBorder(benchmark::State& state) {
   surface::Surface s = GraphicsSurface();
   int attr = 1;

@@ -1,5 +1,6 @@
 // Flood and tile fills: 4-connected scanline fills with an explicit stack,
-// bounded by a border attribute and by the page or viewport edges.
+// bounded by a border attribute (or the edge of one attribute's area) and by
+// the page or viewport edges.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -17,137 +18,254 @@ using raster::Target;
 
 namespace {
 
-// A run to fill, as far as the row that found it could see: where it starts
-// and ends, and whether it may reach further on either side (when it touched
-// the edge of the span searched). It also keeps the run of the row it came
-// from: that run is filled already, so the row back towards it needs scanning
-// only beyond it. Runs are filled whole, so a seed whose start is still open
-// still describes its run exactly when it is popped.
-struct Seed {
-  int x, right, y;
-  bool scan_left, scan_right;
-  int from_dir;  // where the parent row lies: -1 above, +1 below, 0 for the start seed
-  int from_left, from_right;
-};
+// Byte searches over row[from, to), called for every run the tracer finds.
+// In a maze most runs are a pixel or two long, and the tracer's next step
+// waits on where the search stops: if that comes out of the bytes read (a
+// word compare), each step waits for its row to arrive from memory, while a
+// byte-by-byte look ends on a branch the processor predicts and runs ahead
+// of. So the nearest byte is looked at on its own, and only longer stretches
+// go to the word compares and memchr, kept out of line so that the tracer's
+// loop stays small. Down a maze of one-pixel corridors that makes a step
+// about three times faster.
 
-// Index of the first byte in row[from, to) equal to v, or `to`.
-int FindEqual(const uint8_t* row, int from, int to, uint8_t v) {
-  // Mazes give many runs of a pixel or two, where a call costs more than a look.
-  for (int end = std::min(to, from + 8); from < end; ++from)
-    if (row[from] == v) return from;
+constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+
+// Eight bytes as a word whose lowest byte is the first in memory.
+inline uint64_t LoadWord(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The top bit of each byte of `word` that is zero, and no other bit: exact for
+// every byte, since (b & 0x7F) + 0x7F never carries into the next byte.
+inline uint64_t ZeroBytes(uint64_t word) { return ~(((word & kLow7) + kLow7) | word) & kHigh; }
+
+inline int FirstByte(uint64_t bits) { return std::countr_zero(bits) / 8; }
+inline int LastByte(uint64_t bits) { return (63 - std::countl_zero(bits)) / 8; }
+
+[[gnu::noinline]] int FindEqualFar(const uint8_t* row, int from, int to, uint8_t v) {
+  const uint64_t all_v = kOnes * v;
+  // A word or two first: a call to memchr costs more than that.
+  for (const int stop = std::min(to, from + 16) - 8; from <= stop; from += 8)
+    if (const uint64_t hit = ZeroBytes(LoadWord(row + from) ^ all_v)) return from + FirstByte(hit);
   if (from >= to) return to;
   const void* hit = std::memchr(row + from, v, static_cast<size_t>(to - from));
   return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : to;
 }
 
-// Index of the last byte in row[from, to) equal to v, or from - 1.
-int FindEqualBackward(const uint8_t* row, int from, int to, uint8_t v) {
-  for (int end = std::max(from, to - 8); to > end; --to)
-    if (row[to - 1] == v) return to - 1;
-  if (from >= to) return from - 1;
-  const void* hit = memrchr(row + from, v, static_cast<size_t>(to - from));
-  return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - row) : from - 1;
-}
-
-// Index of the first byte in row[from, to) other than v, or `to`; eight bytes at a time.
-int FindOther(const uint8_t* row, int from, int to, uint8_t v) {
-  const uint64_t all_v = 0x0101010101010101ull * v;
-  int i = from;
-  for (; i + 8 <= to; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, row + i, 8);
-    word ^= all_v;
-    if (word == 0) continue;
-    if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(word) / 8;
-    return i + std::countl_zero(word) / 8;
-  }
-  for (; i < to; ++i)
-    if (row[i] != v) return i;
+[[gnu::noinline]] int FindOtherFar(const uint8_t* row, int from, int to, uint8_t v) {
+  const uint64_t all_v = kOnes * v;
+  for (; to - from >= 8; from += 8)
+    if (const uint64_t differs = LoadWord(row + from) ^ all_v) return from + FirstByte(differs);
+  for (; from < to; ++from)
+    if (row[from] != v) return from;
   return to;
 }
 
+[[gnu::noinline]] int FindEqualBackwardFar(const uint8_t* row, int from, int to, uint8_t v) {
+  const uint64_t all_v = kOnes * v;
+  for (; to - from >= 8; to -= 8)
+    if (const uint64_t hit = ZeroBytes(LoadWord(row + to - 8) ^ all_v)) return to - 8 + LastByte(hit);
+  for (; to > from; --to)
+    if (row[to - 1] == v) return to - 1;
+  return from - 1;
+}
+
+// Index of the first byte equal to v, or `to`.
+inline int FindEqual(const uint8_t* row, int from, int to, uint8_t v) {
+  if (from >= to) return to;
+  if (row[from] == v) return from;
+  return from + 1 < to ? FindEqualFar(row, from + 1, to, v) : to;
+}
+
+// Index of the first byte other than v, or `to`.
+inline int FindOther(const uint8_t* row, int from, int to, uint8_t v) {
+  if (from >= to) return to;
+  if (row[from] != v) return from;
+  return from + 1 < to ? FindOtherFar(row, from + 1, to, v) : to;
+}
+
+// Index of the last byte equal to v, or from - 1.
+inline int FindEqualBackward(const uint8_t* row, int from, int to, uint8_t v) {
+  if (to <= from) return from - 1;
+  if (row[to - 1] == v) return to - 1;
+  return to - 1 > from ? FindEqualBackwardFar(row, from, to - 1, v) : from - 1;
+}
+
+// Sets row[left, right] to v. Most runs in a maze are a pixel or three, too
+// short to be worth a call, so those are set with two stores that may overlap.
+inline void SetRun(uint8_t* row, int left, int right, uint8_t v) {
+  const int count = right - left + 1;
+  uint8_t* p = row + left;
+  if (count > 8) {
+    std::memset(p, v, static_cast<size_t>(count));
+  } else if (count >= 4) {
+    const uint32_t all_v = 0x01010101u * v;
+    std::memcpy(p, &all_v, 4);
+    std::memcpy(p + count - 4, &all_v, 4);
+  } else {
+    p[0] = v;
+    p[count - 1] = v;
+    p[count / 2] = v;
+  }
+}
+
+// Part of a row still to fill: the runs of row y that meet [x1, x2]. Row
+// y - dy is the row it was found from, already filled over [x1, x2], so only
+// what a run reaches beyond that range needs looking at there again.
+struct Span {
+  int x1, x2, y, dy;
+};
+
+// A stack of spans that lives on the call stack until a fill needs more.
+class SpanStack {
+ public:
+  void Push(int x1, int x2, int y, int dy) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = Span{x1, x2, y, dy};
+  }
+  bool Pop(Span& span) {
+    if (size_ == 0) return false;
+    span = data_[--size_];
+    return true;
+  }
+
+ private:
+  [[gnu::noinline]] void Grow() {
+    auto bigger = std::make_unique_for_overwrite<Span[]>(capacity_ * 2);
+    std::copy(data_, data_ + size_, bigger.get());
+    heap_ = std::move(bigger);
+    data_ = heap_.get();
+    capacity_ *= 2;
+  }
+
+  Span local_[512];
+  Span* data_ = local_;
+  size_t size_ = 0, capacity_ = std::size(local_);
+  std::unique_ptr<Span[]> heap_;
+};
+
 // Fills the 4-connected area of bytes other than `wall` around (sx, sy) in a
 // grid of `width` x `height` bytes whose rows lie `stride` apart, turning them
-// into `wall` (so done pixels stop the fill by themselves), and calls
-// on_run(y, left, right) for each run filled. Each popped seed is widened to its whole run; the rows above and below
-// then push one seed per run of open bytes. Runs are found with memchr and word
-// compares, which is what keeps a whole-page fill well under a millisecond.
+// into `wall` (so done bytes stop the fill by themselves), and calls
+// on_run(y, left, right) for each run filled. A scanline fill that keeps, for
+// each span, the run it came from: the row back towards that run is searched
+// only where the new run overhangs it, so a row is read about once per side.
 template <typename OnRun>
-bool FillRuns(uint8_t* grid, int stride, int width, int height, int sx, int sy, uint8_t wall, OnRun on_run) {
+bool TraceArea(uint8_t* grid, int stride, int width, int height, int sx, int sy, uint8_t wall, OnRun on_run) {
   if (grid[static_cast<size_t>(sy) * stride + sx] == wall) return false;
-  std::vector<Seed> stack;
-  stack.reserve(256);
-  stack.push_back({sx, sx, sy, true, true, 0, 0, -1});
-  // Pushes one seed per run of open bytes of row ny within [from, to].
-  auto push_runs = [&](const uint8_t* next, int ny, int from, int to, int from_dir, int left, int right) {
-    for (int x = FindOther(next, from, to + 1, wall); x <= to;) {
-      const int end = FindEqual(next, x, to + 1, wall);
-      stack.push_back({x, end - 1, ny, x == from, end > to, from_dir, left, right});
-      x = FindOther(next, end, to + 1, wall);
+  SpanStack stack;
+  // The start as if found from the row above over [sx, sx], with a span of
+  // that row's own for what lies there.
+  if (sy > 0) stack.Push(sx, sx, sy - 1, -1);
+  Span span{sx, sx, sy, 1};
+  for (;;) {
+    const int x1 = span.x1, x2 = span.x2, y = span.y, dy = span.dy;
+    const int ahead = y + dy, back = y - dy;
+    const bool ahead_inside = ahead >= 0 && ahead < height, back_inside = back >= 0 && back < height;
+    uint8_t* row = grid + static_cast<size_t>(y) * stride;
+    int left = x1;
+    if (row[left] == wall) {
+      left = FindOther(row, x1 + 1, x2 + 1, wall);
+    } else {
+      left = FindEqualBackward(row, 0, x1, wall) + 1;
     }
-  };
-  while (!stack.empty()) {
-    const Seed seed = stack.back();
-    stack.pop_back();
-    uint8_t* row = grid + static_cast<size_t>(seed.y) * stride;
-    if (row[seed.x] == wall) continue;
-    const int left = seed.scan_left ? FindEqualBackward(row, 0, seed.x, wall) + 1 : seed.x;
-    const int right = seed.scan_right ? FindEqual(row, seed.right + 1, width, wall) - 1 : seed.right;
-    std::memset(row + left, wall, static_cast<size_t>(right - left + 1));
-    on_run(seed.y, left, right);
-    for (const int dir : {-1, 1}) {
-      const int ny = seed.y + dir;
-      if (ny < 0 || ny >= height) continue;
-      const uint8_t* next = grid + static_cast<size_t>(ny) * stride;
-      if (dir == seed.from_dir) {
-        // Only the parts of our run that reach past the parent's can hold anything open.
-        push_runs(next, ny, left, std::min(right, seed.from_left - 1), -dir, left, right);
-        push_runs(next, ny, std::max(left, seed.from_right + 1), right, -dir, left, right);
-      } else {
-        push_runs(next, ny, left, right, -dir, left, right);
+    // The first span found ahead is taken next without going through the
+    // stack: along a corridor or down a page that is every span.
+    int next_x1 = -1, next_x2 = 0;
+    while (left <= x2) {
+      // [left, end) is open: the first run's start is known open, as is x1 when it is left of x1.
+      const int end = FindEqual(row, std::max(left, x1) + 1, width, wall);
+      SetRun(row, left, end - 1, wall);
+      on_run(y, left, end - 1);
+      if (back_inside) {
+        if (left < x1) stack.Push(left, x1 - 1, back, -dy);
+        if (end - 1 > x2) stack.Push(x2 + 1, end - 1, back, -dy);
       }
+      if (ahead_inside) {
+        if (next_x1 >= 0) stack.Push(next_x1, next_x2, ahead, dy);
+        next_x1 = left;
+        next_x2 = end - 1;
+      }
+      if (end >= x2) break;
+      left = FindOther(row, end + 1, x2 + 1, wall);
+    }
+    if (next_x1 >= 0) {
+      span = Span{next_x1, next_x2, ahead, dy};
+    } else if (!stack.Pop(span)) {
+      break;
     }
   }
   return true;
 }
 
-// Which pixels an area holds: those other than a border attribute, or those of
-// one attribute.
-struct AreaRule {
-  uint8_t attr;
-  bool all_but_attr;
+// A run of a traced area, kept so that it can be painted once tracing is done.
+struct Run {
+  int16_t y, left, right;
 };
+static_assert(kWidth <= INT16_MAX && kHeight <= INT16_MAX);
 
-// Writes map[i] = 1 (wall) or 0 (open) for `count` pixels under the rule,
-// eight at a time: a byte of (pixel xor attr) is zero exactly when the pixel
-// has the attribute, and ((b & 0x7F) + 0x7F) | b has its top bit set exactly
-// when b is not zero.
-void MapRow(const uint8_t* pixels, uint8_t* map, int count, AreaRule rule) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kOnes = 0x0101010101010101ull;
-  const uint64_t all_attr = kOnes * rule.attr;
+// One tracer for every fill that paints afterwards, whatever it paints with.
+[[gnu::noinline]] bool TraceRuns(uint8_t* grid, int stride, int width, int height, int sx, int sy, uint8_t wall,
+                                 std::vector<Run>& runs) {
+  runs.clear();
+  return TraceArea(grid, stride, width, height, sx, sy, wall, [&runs](int y, int left, int right) {
+    runs.push_back(Run{static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right)});
+  });
+}
+
+// The list of runs is kept from call to call, so a fill allocates only when it
+// finds more runs than any fill before it on this thread (at most 6 bytes for
+// every other pixel of the page).
+template <typename PaintRun>
+bool TraceThenPaint(uint8_t* grid, int stride, int width, int height, int sx, int sy, uint8_t wall,
+                    PaintRun paint_run) {
+  thread_local std::vector<Run> runs;
+  const bool painted = TraceRuns(grid, stride, width, height, sx, sy, wall, runs);
+  for (const Run& run : runs) paint_run(run.y, run.left, run.right);
+  return painted;
+}
+
+// Fills the area of pixels other than `stop` in the target's clip rectangle
+// around physical (px, py), painting each run with paint_run(row, y, left,
+// right). The area is traced on the page itself, which tracing turns into
+// `stop`, and painted once traced: no visited mask to build, and what is
+// painted cannot change what counts as inside.
+template <typename PaintRun>
+bool FillUpToBorder(const Target& t, int px, int py, uint8_t stop, PaintRun paint_run) {
+  return TraceThenPaint(
+      &raster::At(t, t.x1, t.y1), kWidth, t.x2 - t.x1 + 1, t.y2 - t.y1 + 1, px - t.x1, py - t.y1, stop,
+      [&](int y, int left, int right) { paint_run(&raster::At(t, 0, t.y1 + y), t.y1 + y, t.x1 + left, t.x1 + right); });
+}
+
+// Writes map[i] = 1 (wall) or 0 (open) for `count` pixels, wall where the
+// pixel is not `attr`; eight at a time.
+void MapRow(const uint8_t* pixels, uint8_t* map, int count, uint8_t attr) {
+  const uint64_t all_attr = kOnes * attr;
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     uint64_t word;
     std::memcpy(&word, pixels + i, 8);
-    word ^= all_attr;
-    const uint64_t differs = ((((word & kLow7) + kLow7) | word) >> 7) & kOnes;
-    const uint64_t wall = rule.all_but_attr ? differs ^ kOnes : differs;
+    const uint64_t wall = (ZeroBytes(word ^ all_attr) >> 7) ^ kOnes;
     std::memcpy(map + i, &wall, 8);
   }
-  for (; i < count; ++i) map[i] = (pixels[i] == rule.attr) == rule.all_but_attr ? 1 : 0;
+  for (; i < count; ++i) map[i] = pixels[i] != attr ? 1 : 0;
 }
 
-// Fills the area of the target's clip rectangle around physical (px, py) that
-// the rule describes, painting each run with paint_run(row, y, left, right).
-// The area is traced on a map of the clip rectangle (0 open, 1 wall), so what
-// is painted never changes what counts as inside: the map is the visited mask.
+// Fills the area of pixels of attribute `attr` in the target's clip rectangle
+// around physical (px, py), like FillUpToBorder. The tracer's open bytes are
+// those other than one value, and here they are those of one value, so the
+// area is traced on a map of the clip rectangle (0 open, 1 wall) instead of
+// the page, and painted as it is traced.
 template <typename PaintRun>
-bool FillMapped(const Target& t, int px, int py, AreaRule rule, PaintRun paint_run) {
+bool FillAttribute(const Target& t, int px, int py, uint8_t attr, PaintRun paint_run) {
   const int width = t.x2 - t.x1 + 1, height = t.y2 - t.y1 + 1;
   auto map = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
-    MapRow(&raster::At(t, t.x1, t.y1 + y), map.get() + static_cast<size_t>(y) * width, width, rule);
-  return FillRuns(map.get(), width, width, height, px - t.x1, py - t.y1, 1, [&](int y, int left, int right) {
+    MapRow(&raster::At(t, t.x1, t.y1 + y), map.get() + static_cast<size_t>(y) * width, width, attr);
+  return TraceArea(map.get(), width, width, height, px - t.x1, py - t.y1, 1, [&](int y, int left, int right) {
     paint_run(&raster::At(t, 0, t.y1 + y), t.y1 + y, t.x1 + left, t.x1 + right);
   });
 }
@@ -166,12 +284,11 @@ void FloodFill(Surface& s, double x, double y, int attr, int border) {
   bool painted;
   if (colour == stop) {
     // Painted pixels become border pixels, so the page itself can be traced.
-    painted = FillRuns(&raster::At(t, t.x1, t.y1), kWidth, t.x2 - t.x1 + 1, t.y2 - t.y1 + 1, px - t.x1, py - t.y1, stop,
-                       [](int, int, int) {});
+    painted = TraceArea(&raster::At(t, t.x1, t.y1), kWidth, t.x2 - t.x1 + 1, t.y2 - t.y1 + 1, px - t.x1, py - t.y1,
+                        stop, [](int, int, int) {});
   } else {
-    painted = FillMapped(t, px, py, AreaRule{stop, true}, [colour](uint8_t* row, int, int left, int right) {
-      std::memset(row + left, colour, static_cast<size_t>(right - left + 1));
-    });
+    painted = FillUpToBorder(t, px, py, stop,
+                             [colour](uint8_t* row, int, int left, int right) { SetRun(row, left, right, colour); });
   }
   if (painted) NoteChange(s);
 }
@@ -212,10 +329,9 @@ void TileFill(Surface& s, double x, double y, std::span<const uint8_t> tile, int
   bool painted;
   if (border == kOmitted) {
     const uint8_t own = raster::At(t, px, py);
-    painted = FillMapped(t, px, py, AreaRule{own, false}, paint_run);
+    painted = FillAttribute(t, px, py, own, paint_run);
   } else {
-    const uint8_t stop = static_cast<uint8_t>(border & 15);
-    painted = FillMapped(t, px, py, AreaRule{stop, true}, paint_run);
+    painted = FillUpToBorder(t, px, py, static_cast<uint8_t>(border & 15), paint_run);
   }
   if (painted) NoteChange(s);
 }

@@ -1,8 +1,9 @@
 // Flood and tile fills: bounds, the start-on-border rule, tile anchoring, and
-// agreement with a plain breadth-first fill on random pages.
+// agreement with a plain breadth-first fill on random, maze and spiral pages.
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <span>
 #include <vector>
@@ -130,31 +131,95 @@ TEST_F(GraphicsTest, TileFillWithoutBorderFillsTheStartAttributesArea) {
 std::vector<uint8_t> ReferenceFill(std::vector<uint8_t> page, Box clip, int sx, int sy,
                                    const std::function<bool(uint8_t)>& inside,
                                    const std::function<uint8_t(int, int)>& paint) {
-  std::vector<bool> seen(page.size());
-  std::deque<std::pair<int, int>> queue;
+  bool in[256];
+  for (int v = 0; v < 256; ++v) in[v] = inside(static_cast<uint8_t>(v));
+  std::vector<uint8_t> seen(page.size());
+  std::vector<std::pair<int, int>> queue;  // every pixel found, in the order found
   auto visit = [&](int x, int y) {
     if (x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) return;
     const size_t i = static_cast<size_t>(y) * kWidth + x;
-    if (seen[i] || !inside(page[i])) return;
-    seen[i] = true;
+    if (seen[i] || !in[page[i]]) return;
+    seen[i] = 1;
     queue.emplace_back(x, y);
   };
   visit(sx, sy);
-  std::vector<std::pair<int, int>> area;
-  while (!queue.empty()) {
-    auto [x, y] = queue.front();
-    queue.pop_front();
-    area.emplace_back(x, y);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const auto [x, y] = queue[head];
     visit(x - 1, y);
     visit(x + 1, y);
     visit(x, y - 1);
     visit(x, y + 1);
   }
-  for (auto [x, y] : area) page[static_cast<size_t>(y) * kWidth + x] = paint(x, y);
+  for (auto [x, y] : queue) page[static_cast<size_t>(y) * kWidth + x] = paint(x, y);
   return page;
 }
 
-TEST_F(GraphicsTest, FillsMatchABreadthFirstFillOnRandomPages) {
+// The pages the fills are compared on: ragged random areas well above and near
+// the density where walls start to cut the page apart, a branching maze of
+// one-pixel corridors, and one long spiral corridor. Walls are 15; open pixels
+// are mostly 1, with some 0 and 2 among them (fewer in the corridors, which
+// they would cut too short).
+enum class Pattern { kRandom30, kRandom45, kMaze, kSpiral };
+
+void DrawPattern(std::vector<uint8_t>& page, Pattern pattern, std::mt19937& rng) {
+  auto at = [&page](int x, int y) -> uint8_t& { return page[static_cast<size_t>(y) * kWidth + x]; };
+  auto open = [&rng] {
+    const unsigned r = rng() % 100;
+    return static_cast<uint8_t>(r < 96 ? 1 : r < 98 ? 0 : 2);
+  };
+  if (pattern == Pattern::kRandom30 || pattern == Pattern::kRandom45) {
+    const unsigned walls = pattern == Pattern::kRandom30 ? 30 : 45;
+    for (uint8_t& p : page) {
+      const unsigned r = rng() % 100;
+      p = static_cast<uint8_t>(r < walls ? 15 : r < 92 ? 1 : r < 96 ? 0 : 2);
+    }
+    return;
+  }
+  std::fill(page.begin(), page.end(), 15);
+  if (pattern == Pattern::kMaze) {
+    // Cells on even coordinates, joined through the wall pixel between them by
+    // a depth-first walk in random order.
+    std::vector<std::pair<int, int>> path = {{0, 0}};
+    at(0, 0) = open();
+    while (!path.empty()) {
+      const auto [x, y] = path.back();
+      std::pair<int, int> ways[4];
+      int n = 0;
+      for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight && at(nx, ny) == 15) ways[n++] = {dx, dy};
+      }
+      if (n == 0) {
+        path.pop_back();
+        continue;
+      }
+      const auto [dx, dy] = ways[rng() % static_cast<unsigned>(n)];
+      at(x + dx / 2, y + dy / 2) = open();
+      at(x + dx, y + dy) = open();
+      path.emplace_back(x + dx, y + dy);
+    }
+    return;
+  }
+  // A corridor from the top-left corner round the page edge and inwards, each
+  // lap two pixels inside the last.
+  int x = 0, y = 0;
+  auto carve_to = [&](int tx, int ty) {
+    for (;;) {
+      at(x, y) = open();
+      if (x == tx && y == ty) return;
+      x += (tx > x) - (tx < x);
+      y += (ty > y) - (ty < y);
+    }
+  };
+  for (int l = 0, t = 0, r = kWidth - 1, b = kHeight - 1; l <= r && t + 2 <= b; l += 2, t += 2, r -= 2, b -= 2) {
+    carve_to(r, t);
+    carve_to(r, b);
+    carve_to(l, b);
+    carve_to(l, t + 2);
+  }
+}
+
+TEST_F(GraphicsTest, FillsMatchABreadthFirstFillOnRandomMazeAndSpiralPages) {
   // The tile yields the border (15), the fill area's old colours and others, so
   // only a fill that tracks what it has done stops exactly at the area.
   const uint8_t tile[32] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x00, 0x00, 0x00, 0x33, 0x0F, 0x0F,
@@ -173,33 +238,53 @@ TEST_F(GraphicsTest, FillsMatchABreadthFirstFillOnRandomPages) {
       {"flood in a viewport", view, 15, 0},         {"tile up to a border", page, 15, kOmitted},
       {"tile in a viewport", view, 15, kOmitted},   {"tile over the start's attribute", page, kOmitted, kOmitted},
   };
-  for (const Case& c : cases) {
-    for (unsigned seed = 1; seed <= 2; ++seed) {
-      SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
-      Reset();
-      std::mt19937 rng(seed);
-      // 30% walls and mostly attribute 1 elsewhere: large, ragged, many-armed areas.
-      for (uint8_t& p : Page()) {
-        const unsigned r = rng() % 100;
-        p = r < 30 ? 15 : r < 92 ? 1 : r < 96 ? 0 : 2;
+  struct PageKind {
+    Pattern pattern;
+    unsigned seed;
+  };
+  const PageKind kinds[] = {{Pattern::kRandom30, 1},
+                            {Pattern::kRandom30, 2},
+                            {Pattern::kRandom45, 3},
+                            {Pattern::kMaze, 4},
+                            {Pattern::kSpiral, 5}};
+  // Where in the clip rectangle the fill starts: a random point, and one of two
+  // opposite corners or the middle of the right edge, turn about.
+  enum class Start { kRandom, kTopLeft, kBottomRight, kRightEdge };
+  for (size_t k = 0; k < std::size(kinds); ++k) {
+    const PageKind& kind = kinds[k];
+    std::mt19937 rng(kind.seed);
+    std::vector<uint8_t> pattern(Page().size());
+    DrawPattern(pattern, kind.pattern, rng);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      for (const Start start : {Start::kRandom, static_cast<Start>(1 + (k + i) % 3)}) {
+        SCOPED_TRACE(::testing::Message() << c.name << ", pattern " << static_cast<int>(kind.pattern) << ", seed "
+                                          << kind.seed << ", start " << static_cast<int>(start));
+        ResetViewport(s_);
+        Page() = pattern;
+        int sx = c.clip.x1 + static_cast<int>(rng() % (c.clip.x2 - c.clip.x1 + 1));
+        int sy = c.clip.y1 + static_cast<int>(rng() % (c.clip.y2 - c.clip.y1 + 1));
+        if (start == Start::kTopLeft) sx = c.clip.x1, sy = c.clip.y1;
+        if (start == Start::kBottomRight) sx = c.clip.x2, sy = c.clip.y2;
+        if (start == Start::kRightEdge) sx = c.clip.x2, sy = (c.clip.y1 + c.clip.y2) / 2;
+        Px(sx, sy) = 1;
+        const uint8_t own = Px(sx, sy);
+        std::function<bool(uint8_t)> inside = [&](uint8_t p) {
+          return c.border == kOmitted ? p == own : p != c.border;
+        };
+        std::function<uint8_t(int, int)> paint = [&](int x, int y) {
+          return static_cast<uint8_t>(c.colour == kOmitted ? TileAttr(tile, x, y) : c.colour);
+        };
+        const std::vector<uint8_t> expected = ReferenceFill(Page(), c.clip, sx, sy, inside, paint);
+        if (c.clip.x1 != 0) SetViewport(s_, c.clip.x1, c.clip.y1, c.clip.x2, c.clip.y2);
+        const double lx = sx - c.clip.x1, ly = sy - c.clip.y1;
+        if (c.colour == kOmitted)
+          TileFill(s_, lx, ly, tile, c.border);
+        else
+          FloodFill(s_, lx, ly, c.colour, c.border);
+        EXPECT_TRUE(Page() == expected);
+        EXPECT_EQ(s_.last_x, lx);
       }
-      const int sx = c.clip.x1 + static_cast<int>(rng() % (c.clip.x2 - c.clip.x1 + 1));
-      const int sy = c.clip.y1 + static_cast<int>(rng() % (c.clip.y2 - c.clip.y1 + 1));
-      Px(sx, sy) = 1;
-      const uint8_t own = Px(sx, sy);
-      std::function<bool(uint8_t)> inside = [&](uint8_t p) { return c.border == kOmitted ? p == own : p != c.border; };
-      std::function<uint8_t(int, int)> paint = [&](int x, int y) {
-        return static_cast<uint8_t>(c.colour == kOmitted ? TileAttr(tile, x, y) : c.colour);
-      };
-      const std::vector<uint8_t> expected = ReferenceFill(Page(), c.clip, sx, sy, inside, paint);
-      if (c.clip.x1 != 0) SetViewport(s_, c.clip.x1, c.clip.y1, c.clip.x2, c.clip.y2);
-      const double lx = sx - c.clip.x1, ly = sy - c.clip.y1;
-      if (c.colour == kOmitted)
-        TileFill(s_, lx, ly, tile, c.border);
-      else
-        FloodFill(s_, lx, ly, c.colour, c.border);
-      EXPECT_TRUE(Page() == expected);
-      EXPECT_EQ(s_.last_x, lx);
     }
   }
 }
