@@ -201,30 +201,25 @@ bool TraceArea(uint8_t* grid, int stride, int width, int height, int sx, int sy,
   return true;
 }
 
-// A run of a traced area, kept so that it can be painted once tracing is done.
-struct Run {
-  int16_t y, left, right;
-};
 static_assert(kWidth <= INT16_MAX && kHeight <= INT16_MAX);
 
 // One tracer for every fill that paints afterwards, whatever it paints with.
 [[gnu::noinline]] bool TraceRuns(uint8_t* grid, int stride, int width, int height, int sx, int sy, uint8_t wall,
-                                 std::vector<Run>& runs) {
+                                 std::vector<FillRun>& runs) {
   runs.clear();
   return TraceArea(grid, stride, width, height, sx, sy, wall, [&runs](int y, int left, int right) {
-    runs.push_back(Run{static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right)});
+    runs.push_back(FillRun{static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right)});
   });
 }
 
-// The list of runs is kept from call to call, so a fill allocates only when it
-// finds more runs than any fill before it on this thread (at most 6 bytes for
-// every other pixel of the page).
+// The list of runs is the surface's, kept from fill to fill, so a fill
+// allocates only when it finds more runs than any fill before it (at most
+// 6 bytes for every other pixel of the page).
 template <typename PaintRun>
 bool TraceThenPaint(uint8_t* grid, int stride, int width, int height, int sx, int sy, uint8_t wall,
-                    PaintRun paint_run) {
-  thread_local std::vector<Run> runs;
+                    std::vector<FillRun>& runs, PaintRun paint_run) {
   const bool painted = TraceRuns(grid, stride, width, height, sx, sy, wall, runs);
-  for (const Run& run : runs) paint_run(run.y, run.left, run.right);
+  for (const FillRun& run : runs) paint_run(run.y, run.left, run.right);
   return painted;
 }
 
@@ -234,9 +229,9 @@ bool TraceThenPaint(uint8_t* grid, int stride, int width, int height, int sx, in
 // `stop`, and painted once traced: no visited mask to build, and what is
 // painted cannot change what counts as inside.
 template <typename PaintRun>
-bool FillUpToBorder(const Target& t, int px, int py, uint8_t stop, PaintRun paint_run) {
+bool FillUpToBorder(const Target& t, int px, int py, uint8_t stop, std::vector<FillRun>& runs, PaintRun paint_run) {
   return TraceThenPaint(
-      &raster::At(t, t.x1, t.y1), kWidth, t.x2 - t.x1 + 1, t.y2 - t.y1 + 1, px - t.x1, py - t.y1, stop,
+      &raster::At(t, t.x1, t.y1), kWidth, t.x2 - t.x1 + 1, t.y2 - t.y1 + 1, px - t.x1, py - t.y1, stop, runs,
       [&](int y, int left, int right) { paint_run(&raster::At(t, 0, t.y1 + y), t.y1 + y, t.x1 + left, t.x1 + right); });
 }
 
@@ -287,7 +282,7 @@ void FloodFill(Surface& s, double x, double y, int attr, int border) {
     painted = TraceArea(&raster::At(t, t.x1, t.y1), kWidth, t.x2 - t.x1 + 1, t.y2 - t.y1 + 1, px - t.x1, py - t.y1,
                         stop, [](int, int, int) {});
   } else {
-    painted = FillUpToBorder(t, px, py, stop,
+    painted = FillUpToBorder(t, px, py, stop, s.fill_runs,
                              [colour](uint8_t* row, int, int left, int right) { SetRun(row, left, right, colour); });
   }
   if (painted) NoteChange(s);
@@ -331,7 +326,7 @@ void TileFill(Surface& s, double x, double y, std::span<const uint8_t> tile, int
     const uint8_t own = raster::At(t, px, py);
     painted = FillAttribute(t, px, py, own, paint_run);
   } else {
-    painted = FillUpToBorder(t, px, py, static_cast<uint8_t>(border & 15), paint_run);
+    painted = FillUpToBorder(t, px, py, static_cast<uint8_t>(border & 15), s.fill_runs, paint_run);
   }
   if (painted) NoteChange(s);
 }

@@ -62,6 +62,11 @@ struct Image {
 
 enum class PutAction { Xor, Copy, InvertedCopy, Or, And };
 
+// A run of pixels a fill has traced, kept until it paints them.
+struct FillRun {
+  int16_t y, left, right;
+};
+
 struct Surface;
 
 // Hooks a front end fills in. Any hook left empty does nothing (clock: real time).
@@ -119,6 +124,10 @@ struct Surface {
   double last_y = 0;
   Viewport viewport;
   Window window;
+
+  // The fills' list of traced runs, kept from fill to fill so that only a
+  // fill larger than any before it allocates.
+  std::vector<FillRun> fill_runs;
 
   // Type-ahead buffer filled by the front end.
   std::deque<KeyString> keys;
