@@ -43,6 +43,20 @@ surface::Surface BusyPage() {
   return s;
 }
 
+// A graphics page of menus and prompts: text in every row, in many colours.
+// The overlay text of such a page matches the most cells against the font.
+surface::Surface GraphicsTextPage() {
+  surface::Surface s = GraphicsPage();
+  for (int r = 1; r <= 43; ++r) {
+    surface::SetColors(s, r % 15 + 1);
+    surface::MoveCursor(s, r, 1);
+    std::string row;
+    for (int c = 0; c < 79; ++c) row += static_cast<char>(c % 11 == 10 ? ' ' : 'A' + (r * 5 + c) % 58);
+    surface::WriteText(s, row);
+  }
+  return s;
+}
+
 // An editing screen: 25 rows of text in two colours.
 surface::Surface FullTextScreen() {
   surface::Surface s;
@@ -92,5 +106,23 @@ BENCHMARK(BM_SnapshotTextScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotDrawingOverAnEarlierOne(benchmark::State& state) { RunSnapshots(state, DrawingPage(), Name::Taken); }
 BENCHMARK(BM_SnapshotDrawingOverAnEarlierOne)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotGraphicsText(benchmark::State& state) { RunSnapshots(state, GraphicsTextPage(), Name::New); }
+BENCHMARK(BM_SnapshotGraphicsText)->Unit(benchmark::kMicrosecond);
+
+// What a program reading a screen field by field pays: every cell of that
+// page read back through ReadScreenChar, as the snapshot's text is matched.
+void BM_ReadScreenCharWholeGraphicsPage(benchmark::State& state) {
+  surface::Surface s = GraphicsTextPage();
+  for (auto _ : state) {
+    int sum = 0;
+    for (int r = 1; r <= 43; ++r) {
+      for (int c = 1; c <= 80; ++c) sum += surface::ReadScreenChar(s, r, c);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 43 * 80);
+}
+BENCHMARK(BM_ReadScreenCharWholeGraphicsPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

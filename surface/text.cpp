@@ -1,8 +1,9 @@
 // Screen modes, the character grid and the text console: output, read-back and
 // window scrolling, on the graphics overlay or the text pages.
 #include <algorithm>
-#include <string>
-#include <unordered_map>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "surface/surface.h"
 
@@ -123,32 +124,84 @@ void NewLine(Surface& s) {
 
 // ---- Read-back in graphics mode ----
 
-// Glyph rows to character code, for one font height. Where several codes share
-// a glyph the first one entered wins: printable ones before control codes,
-// so the blank glyph reads as 32.
-struct GlyphIndex {
-  std::unordered_map<std::string, uint8_t> codes;
+// A cell's rows as the font holds them: a byte a row, bit 7 the leftmost
+// pixel; rows 0 to 7 in one word and 8 to 13 in the other, row 0 lowest.
+struct GlyphRows {
+  uint64_t rows_0_to_7 = 0;
+  uint64_t rows_8_to_13 = 0;
+  bool operator==(const GlyphRows&) const = default;
+  void SetRow(int y, unsigned bits) { (y < 8 ? rows_0_to_7 : rows_8_to_13) |= uint64_t{bits & 0xFF} << (8 * (y % 8)); }
 };
 
-GlyphIndex BuildGlyphIndex(int height) {
-  GlyphIndex index;
-  auto add = [&](int code) {
-    const uint8_t* g = height == 8 ? Glyph8(static_cast<uint8_t>(code)) : Glyph14(static_cast<uint8_t>(code));
-    index.codes.try_emplace(std::string(reinterpret_cast<const char*>(g), static_cast<size_t>(height)),
-                            static_cast<uint8_t>(code));
-  };
-  for (int code = 32; code < 127; ++code) add(code);
-  for (int code = 128; code < 256; ++code) add(code);
-  for (int code = 0; code < 32; ++code) add(code);
-  add(127);
-  return index;
-}
+// Glyph rows to character code, for one font height, in an open-addressed
+// table. Where several codes share a glyph the first one entered wins:
+// printable ones before control codes, so the blank glyph reads as 32. It
+// is not in the table: blank rows mark an empty slot.
+class GlyphIndex {
+ public:
+  explicit GlyphIndex(int height) {
+    auto add = [&](int code) {
+      const uint8_t* g = height == 8 ? Glyph8(static_cast<uint8_t>(code)) : Glyph14(static_cast<uint8_t>(code));
+      GlyphRows rows;
+      for (int y = 0; y < height; ++y) rows.SetRow(y, g[y]);
+      if (rows == GlyphRows{}) return;
+      size_t slot = SlotOf(rows);
+      while (keys_[slot] != GlyphRows{} && keys_[slot] != rows) slot = (slot + 1) % kSlots;
+      if (keys_[slot] == rows) return;
+      keys_[slot] = rows;
+      codes_[slot] = static_cast<uint8_t>(code);
+    };
+    for (int code = 32; code < 127; ++code) add(code);
+    for (int code = 128; code < 256; ++code) add(code);
+    for (int code = 0; code < 32; ++code) add(code);
+    add(127);
+  }
+
+  // The code of the glyph with these rows; 32 for blank rows and rows that are no glyph.
+  uint8_t CodeOf(const GlyphRows& rows) const {
+    if (rows == GlyphRows{}) return 32;
+    for (size_t slot = SlotOf(rows);; slot = (slot + 1) % kSlots) {
+      if (keys_[slot] == rows) return codes_[slot];
+      if (keys_[slot] == GlyphRows{}) return 32;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 1024;  // four times the codes, so that few share a slot
+
+  static size_t SlotOf(const GlyphRows& rows) {
+    const uint64_t mixed = (rows.rows_0_to_7 ^ rows.rows_8_to_13 * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(mixed >> 54);  // the top 10 bits
+  }
+
+  std::array<GlyphRows, kSlots> keys_{};
+  std::array<uint8_t, kSlots> codes_{};
+};
 
 // Built once on first use; the fonts never change.
 const GlyphIndex& GlyphIndexFor(int height) {
-  static const GlyphIndex index8 = BuildGlyphIndex(8);
-  static const GlyphIndex index14 = BuildGlyphIndex(14);
+  static const GlyphIndex index8(8), index14(14);
   return height == 8 ? index8 : index14;
+}
+
+// Which of the 8 attributes from `in` are not 0, a bit each, the first in bit 7.
+unsigned SetPixelBits(const uint8_t* in) {
+  uint64_t v;
+  std::memcpy(&v, in, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t high_bits = (((v & kLow7) + kLow7) | v) & ~kLow7;  // the high bit of each byte not 0
+  return static_cast<unsigned>((high_bits * 0x0002040810204081ull) >> 56);
+}
+
+// The 16 pixels of a wide cell's row as 8 bits, each set where either pixel of its pair is.
+unsigned PairedPixelBits(const uint8_t* in) {
+  const unsigned pixels = SetPixelBits(in) << 8 | SetPixelBits(in + 8);
+  unsigned bits = 0;
+  for (int pair = 0; pair < 8; ++pair) {
+    if ((pixels >> (14 - 2 * pair)) & 3) bits |= 0x80u >> pair;
+  }
+  return bits;
 }
 
 int ReadGraphicsCell(Surface& s, int row, int col, bool want_colour) {
@@ -156,22 +209,21 @@ int ReadGraphicsCell(Surface& s, int row, int col, bool want_colour) {
   const int cw = CellWidth(s), chh = CellHeight(s);
   const int x0 = (col - 1) * cw, y0 = (row - 1) * chh;
   if (!page || x0 + cw > kWidth || y0 + chh > kHeight) return want_colour ? 0 : 32;
-  const int shift = cw == 16 ? 1 : 0;
-  std::string rows(static_cast<size_t>(chh), '\0');
+  if (want_colour) {
+    // The attribute of the first pixel that is not 0, row by row.
+    for (int y = 0; y < chh; ++y) {
+      const uint8_t* in = page + static_cast<size_t>(y0 + y) * kWidth + x0;
+      const uint8_t* set = std::find_if(in, in + cw, [](uint8_t a) { return a != 0; });
+      if (set != in + cw) return *set;
+    }
+    return 0;
+  }
+  GlyphRows rows;
   for (int y = 0; y < chh; ++y) {
     const uint8_t* in = page + static_cast<size_t>(y0 + y) * kWidth + x0;
-    uint8_t bits = 0;
-    for (int x = 0; x < cw; ++x) {
-      if (in[x] == 0) continue;
-      if (want_colour) return in[x];
-      bits |= static_cast<uint8_t>(0x80 >> (x >> shift));
-    }
-    rows[static_cast<size_t>(y)] = static_cast<char>(bits);
+    rows.SetRow(y, cw == 16 ? PairedPixelBits(in) : SetPixelBits(in));
   }
-  if (want_colour) return 0;
-  const GlyphIndex& index = GlyphIndexFor(chh);
-  auto it = index.codes.find(rows);
-  return it == index.codes.end() ? 32 : it->second;
+  return GlyphIndexFor(chh).CodeOf(rows);
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
 // Snapshots of what is shown: a picture (PNG), the pixel attributes of a
-// graphics page (PGM) and the text rows (UTF-8). Each file is written beside
-// its final name and renamed over it, so a reader never sees half a file.
-#include <png.h>
+// graphics page (PGM) and the text rows (UTF-8). Whole-program tests take one
+// at every <snap> and at the end, so each file is built in memory and written
+// with one write, beside its final name, then renamed over it, so a reader
+// never sees half a file.
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <csetjmp>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <memory>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "surface/cp437.h"
 #include "surface/headless/headless.h"
@@ -23,155 +31,490 @@ namespace surface {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+constexpr size_t kPackedRow = kWidth / 2;  // two pixels a byte, the left one in the high half
 
-// A picture in the 16 colours: palette indices, two pixels a byte (the left
-// one in the high half), and the palette.
-struct PalettePicture {
-  std::vector<uint8_t> nibbles;  // kHeight rows of kWidth / 2 bytes
-  png_color palette[16]{};
+// The picture as the PNG filters it: each row its filter byte (0, none), then
+// its packed pixels. Its buffer has a byte before the first row and room
+// after the last for reading whole words past it.
+constexpr size_t kFilteredRow = kPackedRow + 1;
+constexpr size_t kPictureBuffer = 1 + kFilteredRow * kHeight + 16;
+
+// A cell's pixels as the overlay text matches them against the font: a byte
+// a row, bit k set where pixel k of the row is not 0 (in a 16-wide cell,
+// where either pixel of pair k is).
+struct CellRows {
+  uint64_t rows_0_to_7 = 0;  // a byte a row, row 0 lowest
+  uint64_t rows_8_to_13 = 0;
+  bool operator==(const CellRows&) const = default;
+  void SetRow(int y, unsigned bits) { (y < 8 ? rows_0_to_7 : rows_8_to_13) |= uint64_t{bits & 0xFF} << (8 * (y % 8)); }
+  bool Blank() const { return (rows_0_to_7 | rows_8_to_13) == 0; }
 };
 
-png_color PngColour(uint32_t rgb) {
-  return {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
+// Buffers a thread's snapshots reuse: fresh ones of these sizes would come
+// from the system each time, page by page.
+struct Scratch {
+  std::vector<uint8_t> picture = std::vector<uint8_t>(kPictureBuffer);
+  std::vector<uint8_t> png;
+  std::vector<char> pgm;
+  std::vector<uint8_t> set_pixels = std::vector<uint8_t>(kPixels / 8);  // which pixels are not 0, a bit each
+  std::vector<CellRows> cell_keys;                                      // the overlay cells in that form
+  Surface cells;  // overlay cells handed to ReadScreenChar, in place on its active page
+
+  uint8_t* FilteredRows() { return picture.data() + 1; }
+};
+
+Scratch& ThreadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
 }
 
-// A graphics page holds its palette indices already; attribute 0 shows in the
-// background colour, as RenderVisible shows it.
-PalettePicture PictureOfGraphicsPage(const Surface& s) {
-  PalettePicture out;
-  for (int i = 0; i < 16; ++i) out.palette[i] = PngColour(kPalette[i == 0 ? s.bg & 15 : i]);
-  const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
-  out.nibbles.resize(kPixels / 2);
-  uint8_t* packed = out.nibbles.data();
-  for (size_t i = 0; i < kPixels / 2; ++i)
-    packed[i] = static_cast<uint8_t>((page[2 * i] & 15) << 4 | (page[2 * i + 1] & 15));
+// ---- The picture in palette indices ----
+
+// A graphics page holds its palette indices already. (The pointers of these
+// loops over a row are restrict so that they are vectorised without a check
+// for overlap.)
+void PackRow(const uint8_t* __restrict in, uint8_t* __restrict out) {
+  for (size_t i = 0; i < kPackedRow; ++i) out[i] = static_cast<uint8_t>((in[2 * i] & 15) << 4 | (in[2 * i + 1] & 15));
+}
+
+uint8_t OrOfRow(const uint8_t* in) {
+  uint8_t all = 0;
+  for (size_t i = 0; i < static_cast<size_t>(kWidth); ++i) all |= in[i];
+  return all;
+}
+
+// Which pixels of a row are not 0: a byte for each 8, pixel k of them in bit k.
+void SetPixelsOfRow(const uint8_t* in, uint8_t* bits) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t i = 0; i < static_cast<size_t>(kWidth); i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const auto set = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)));
+    bits[i / 8] = static_cast<uint8_t>(set);
+    bits[i / 8 + 1] = static_cast<uint8_t>(set >> 8);
+  }
+#else
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  for (size_t i = 0; i < static_cast<size_t>(kWidth); i += 8) {
+    uint64_t v;
+    std::memcpy(&v, in + i, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    const uint64_t high_bits = (((v & kLow7) + kLow7) | v) & ~kLow7;  // the high bit of each byte not 0
+    bits[i / 8] = static_cast<uint8_t>(((high_bits >> 7) * 0x0102040810204080ull) >> 56);
+  }
+#endif
+}
+
+// What the files of a graphics snapshot take from its page, in one pass a
+// row at a time, so that each row comes from memory once: the picture's
+// filtered rows, which pixels are set (for the overlay text), and whether
+// the page holds attributes only (0 to 15), as drawing leaves it.
+bool ScanGraphicsPage(const uint8_t* page, uint8_t* filtered_rows, uint8_t* set_pixels) {
+  uint8_t all = 0;
+  for (size_t y = 0; y < static_cast<size_t>(kHeight); ++y) {
+    const uint8_t* in = page + y * kWidth;
+    uint8_t* out = filtered_rows + y * kFilteredRow;
+    out[0] = 0;
+    PackRow(in, out + 1);
+    all |= OrOfRow(in);
+    SetPixelsOfRow(in, set_pixels + y * (kWidth / 8));
+  }
+  return all < 16;
+}
+
+// A glyph row's 8 bits as the packed pixels they become: a byte of 0xF
+// halves (80 columns, 8 pixels in 4 bytes), or of 0xFF bytes (40 columns,
+// each glyph pixel two wide, 16 pixels in 8 bytes), in memory order.
+template <size_t kBytes>
+constexpr std::array<std::array<uint8_t, kBytes>, 256> SpreadBits() {
+  std::array<std::array<uint8_t, kBytes>, 256> masks{};
+  constexpr unsigned kBitsPerByte = 8 / kBytes;
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned i = 0; i < kBytes; ++i) {
+      const bool left = (bits >> (7 - kBitsPerByte * i)) & 1u;
+      const bool right = (bits >> (8 - kBitsPerByte * (i + 1))) & 1u;
+      masks[bits][i] = static_cast<uint8_t>((left ? 0xF0 : 0) | (right ? 0x0F : 0));
+    }
+  }
+  return masks;
+}
+
+// One glyph row of a cell: the 8 bits in the foreground and background,
+// each a nibble repeated, into kBytes bytes.
+template <size_t kBytes>
+void PutGlyphRow(uint8_t* out, uint8_t bits, uint64_t fg, uint64_t bg) {
+  static constexpr auto kSpread = SpreadBits<kBytes>();
+  using Word = std::conditional_t<kBytes == 8, uint64_t, uint32_t>;
+  Word mask;
+  std::memcpy(&mask, kSpread[bits].data(), sizeof mask);
+  const Word pixels = (mask & static_cast<Word>(fg)) | (~mask & static_cast<Word>(bg));
+  std::memcpy(out, &pixels, sizeof pixels);
+}
+
+// Every nibble of a word the colour, so that a mask picks the pixels.
+constexpr uint64_t Repeated(unsigned colour) { return colour * 0x1111111111111111ull; }
+
+// The first `rows` rows of cells, each kBytes packed bytes wide.
+template <size_t kBytes>
+void PutTextCells(const std::vector<TextCell>& page, int rows, int cell_h, uint8_t* filtered_rows) {
+  constexpr int kCols = kBytes == 8 ? 40 : 80;
+  for (int r = 0; r < rows; ++r) {
+    uint8_t* row = filtered_rows + static_cast<size_t>(r * cell_h) * kFilteredRow + 1;
+    for (int c = 0; c < kCols; ++c) {
+      const TextCell& cell = page[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
+      const uint64_t fg = Repeated(cell.fg & 15u), bg = Repeated(cell.bg & 7u);
+      const uint8_t* glyph = cell_h == 8 ? Glyph8(cell.ch) : Glyph14(cell.ch);
+      uint8_t* out = row + static_cast<size_t>(c) * kBytes;
+      for (int y = 0; y < cell_h; ++y, out += kFilteredRow) PutGlyphRow<kBytes>(out, glyph[y], fg, bg);
+    }
+  }
+}
+
+// A text page as RenderVisible shows it, cursor included, but in palette
+// indices, which its colours are: 25 rows in the 8 x 14 font, 43 in the 8 x 8,
+// 40 columns doubling each cell's width, black below the last row.
+void PackTextPage(const Surface& s, uint8_t* filtered_rows) {
+  std::fill(filtered_rows, filtered_rows + kFilteredRow * kHeight, uint8_t{0});
+  const std::vector<TextCell>& page = s.text_pages[static_cast<size_t>(s.visible_page)];
+  if (page.size() != static_cast<size_t>(kMaxTextCols) * kMaxTextRows) return;
+  const int cell_h = s.rows == 43 ? 8 : 14;
+  const int rows = std::clamp(s.rows, 1, kHeight / cell_h);
+  const bool wide = s.cols == 40;
+  const int cols = wide ? 40 : 80;
+  if (wide) {
+    PutTextCells<8>(page, rows, cell_h, filtered_rows);
+  } else {
+    PutTextCells<4>(page, rows, cell_h, filtered_rows);
+  }
+  // The cursor: scan lines 0-7 cover the cell height in eight equal bands,
+  // in the cell's foreground.
+  const int cursor_col = std::min(s.col, cols);
+  if (!s.cursor_visible || s.cursor_start > s.cursor_end || s.row < 1 || s.row > rows || cursor_col < 1) return;
+  const TextCell& cell = page[static_cast<size_t>(s.row - 1) * kMaxTextCols + static_cast<size_t>(cursor_col - 1)];
+  const int y0 = std::max(s.cursor_start * cell_h / 8, 0), y1 = std::min((s.cursor_end + 1) * cell_h / 8, cell_h);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* out = filtered_rows + static_cast<size_t>((s.row - 1) * cell_h + y) * kFilteredRow + 1 +
+                   static_cast<size_t>(cursor_col - 1) * (wide ? 8 : 4);
+    if (wide) {
+      PutGlyphRow<8>(out, 0xFF, Repeated(cell.fg & 15u), 0);
+    } else {
+      PutGlyphRow<4>(out, 0xFF, Repeated(cell.fg & 15u), 0);
+    }
+  }
+}
+
+// ---- PNG ----
+
+// The deflate stream uses the fixed Huffman codes, and looks for matches only
+// where they are cheap to find and where flat colours put them: a run of one
+// byte (distance 1) and a stretch the same as the row above (distance one
+// row). That compresses a drawing about as well as zlib's fastest level, at
+// a fraction of its cost.
+
+// A code as it goes into the stream: `count` bits, the first in bit 0.
+struct Code {
+  uint32_t bits = 0;
+  uint32_t count = 0;
+};
+
+// Huffman codes are sent from their most significant bit.
+constexpr uint32_t Reversed(uint32_t code, uint32_t count) {
+  uint32_t out = 0;
+  for (uint32_t i = 0; i < count; ++i) out |= ((code >> i) & 1u) << (count - 1 - i);
   return out;
 }
 
-// A rendered text screen in palette indices. The 16 colours differ in the top
-// two bits of their components, so those six bits index a table that gives
-// the palette index back; a run of one colour is looked up once. False when a
-// pixel is no palette colour.
-bool PictureOfRendering(const std::vector<uint32_t>& rgb, PalettePicture& out) {
-  const auto key = [](uint32_t p) { return ((p >> 18) & 0x30) | ((p >> 12) & 0x0C) | ((p >> 6) & 0x03); };
-  uint8_t index_of_key[64]{};
-  uint32_t colour_of_key[64];
-  std::fill(std::begin(colour_of_key), std::end(colour_of_key), uint32_t{0xFFFFFFFF});
-  for (uint8_t i = 0; i < 16; ++i) {
-    index_of_key[key(kPalette[i])] = i;
-    colour_of_key[key(kPalette[i])] = kPalette[i];
-    out.palette[i] = PngColour(kPalette[i]);
+constexpr Code FixedLiteralCode(unsigned symbol) {
+  if (symbol < 144) return {Reversed(0x30 + symbol, 8), 8};
+  if (symbol < 256) return {Reversed(0x190 + symbol - 144, 9), 9};
+  if (symbol < 280) return {Reversed(symbol - 256, 7), 7};
+  return {Reversed(0xC0 + symbol - 280, 8), 8};
+}
+
+constexpr std::array<Code, 256> kLiteralCodes = [] {
+  std::array<Code, 256> codes{};
+  for (unsigned v = 0; v < 256; ++v) codes[v] = FixedLiteralCode(v);
+  return codes;
+}();
+
+constexpr unsigned kMinMatch = 3, kMaxMatch = 258;
+
+// Each match length's symbol and extra bits, as one code.
+constexpr std::array<Code, kMaxMatch + 1> kLengthCodes = [] {
+  constexpr unsigned kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+  constexpr unsigned kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  std::array<Code, kMaxMatch + 1> codes{};
+  for (unsigned length = kMinMatch; length <= kMaxMatch; ++length) {
+    unsigned k = 28;
+    while (kBase[k] > length) --k;
+    const Code symbol = FixedLiteralCode(257 + k);
+    codes[length] = {symbol.bits | (length - kBase[k]) << symbol.count, symbol.count + kExtra[k]};
   }
-  uint32_t run_colour = kPalette[0];
-  unsigned run_index = 0;
-  const auto index_of = [&](uint32_t p) {
-    if (p != run_colour) {
-      if (colour_of_key[key(p)] != p) return 16u;
-      run_colour = p;
-      run_index = index_of_key[key(p)];
-    }
-    return run_index;
+  return codes;
+}();
+
+// A distance's code and extra bits, as one code.
+constexpr Code DistanceCode(unsigned distance) {
+  constexpr unsigned kBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                  33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+  unsigned k = 29;
+  while (kBase[k] > distance) --k;
+  const unsigned extra = k < 4 ? 0 : k / 2 - 1;
+  return {Reversed(k, 5) | (distance - kBase[k]) << 5, 5 + extra};
+}
+
+constexpr Code kRunDistance = DistanceCode(1);
+constexpr Code kRowAboveDistance = DistanceCode(kFilteredRow);
+
+// A bit for each byte of a filtered row, byte i in bit i % 64 of word i / 64.
+using RowBits = std::array<uint64_t, (kFilteredRow + 63) / 64>;
+
+// Where the first kFilteredRow bytes of `a` and `b` are equal; both may be
+// read up to 15 bytes past them.
+RowBits EqualBytes(const uint8_t* a, const uint8_t* b) {
+  RowBits equal{};
+#if defined(__SSE2__)
+  for (size_t i = 0; i < kFilteredRow; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const auto mask = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    equal[i / 64] |= uint64_t{mask} << (i % 64);
+  }
+#else
+  const auto load = [](const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return std::endian::native == std::endian::big ? __builtin_bswap64(v) : v;
   };
-  out.nibbles.resize(rgb.size() / 2);
-  const uint32_t* pixel = rgb.data();
-  uint8_t* packed = out.nibbles.data();
-  for (size_t i = 0; i < rgb.size() / 2; ++i) {
-    const unsigned left = index_of(pixel[2 * i]), right = index_of(pixel[2 * i + 1]);
-    if (left > 15 || right > 15) return false;
-    packed[i] = static_cast<uint8_t>(left << 4 | right);
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  for (size_t i = 0; i < kFilteredRow; i += 8) {
+    const uint64_t x = load(a + i) ^ load(b + i);
+    const uint64_t zero_bytes = ~((((x & kLow7) + kLow7) | x) | kLow7);  // the high bit of each 0 byte
+    equal[i / 64] |= ((zero_bytes >> 7) * 0x0102040810204080ull) >> 56 << (i % 64);
   }
-  return true;
+#endif
+  equal.back() &= ~uint64_t{0} >> (64 * equal.size() - kFilteredRow);
+  return equal;
 }
 
-// libpng reports errors by longjmp, so this function holds nothing that has a
-// destructor. Fast deflate and no filters: a snapshot is taken at every <snap>
-// of every whole-program test, and flat colours compress well enough anyway.
-bool WritePalettePng(std::FILE* out, const PalettePicture& picture) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+// `bits` shifted so that bit i holds what was bit i + n.
+RowBits ShiftedDown(const RowBits& bits, unsigned n) {
+  RowBits out{};
+  for (size_t w = 0; w < bits.size(); ++w) {
+    out[w] = bits[w] >> n;
+    if (w + 1 < bits.size()) out[w] |= bits[w + 1] << (64 - n);
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+  return out;
+}
+
+// Where a match of at least kMinMatch bytes starts: three bits in a row.
+RowBits MatchStarts(const RowBits& equal) {
+  const RowBits next = ShiftedDown(equal, 1), after = ShiftedDown(equal, 2);
+  RowBits starts{};
+  for (size_t w = 0; w < equal.size(); ++w) starts[w] = equal[w] & next[w] & after[w];
+  return starts;
+}
+
+// The first set bit from `from` on; kFilteredRow when there is none.
+size_t NextSetBit(const RowBits& bits, size_t from) {
+  size_t w = from / 64;
+  uint64_t word = bits[w] & (~uint64_t{0} << (from % 64));
+  while (word == 0) {
+    if (++w == bits.size()) return kFilteredRow;
+    word = bits[w];
   }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, kWidth, kHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, picture.palette, 16);
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y) png_write_row(png, picture.nibbles.data() + static_cast<size_t>(y) * (kWidth / 2));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return w * 64 + static_cast<size_t>(std::countr_zero(word));
 }
 
-bool WriteRgbPng(const std::vector<uint32_t>& rgb, const fs::path& path) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(rgb.size() * 3);
-  for (uint32_t p : rgb) {
-    bytes.push_back(static_cast<uint8_t>(p >> 16));
-    bytes.push_back(static_cast<uint8_t>(p >> 8));
-    bytes.push_back(static_cast<uint8_t>(p));
+// How many bits in a row are set from `from` on.
+size_t SetBitsFrom(const RowBits& bits, size_t from) {
+  size_t w = from / 64, n = 0;
+  unsigned shift = from % 64;
+  for (; w < bits.size(); ++w, shift = 0) {
+    const uint64_t clear = ~bits[w] >> shift;
+    if (clear != 0) return n + static_cast<size_t>(std::countr_zero(clear));
+    n += 64 - shift;
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.format = PNG_FORMAT_RGB;
-  image.flags = PNG_IMAGE_FLAG_FAST;
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), kWidth * 3, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
+  return n;
 }
 
-// What is shown, as a 16-colour palette PNG; as an RGB one should the
-// rendering ever hold another colour.
-bool WritePng(const Surface& s, const fs::path& path) {
-  PalettePicture picture;
-  if (s.mode == Mode::Graphics) {
-    picture = PictureOfGraphicsPage(s);
-  } else {
-    std::vector<uint32_t> rgb;
-    RenderVisible(s, rgb, true);
-    if (rgb.size() != kPixels) return false;
-    if (!PictureOfRendering(rgb, picture)) return WriteRgbPng(rgb, path);
+// The Adler-32 of the stream, for the zlib trailer, a row at a time: a row
+// of n bytes p adds their sum to A, and n * A (before) plus the sum of
+// (n - k) * p[k] to B. The filter byte is 0 and adds nothing but its count.
+// (The weights are 16-bit so that the compiler multiplies 8 at a time.)
+class Adler32 {
+ public:
+  void Row(const uint8_t* row) {
+    static constexpr std::array<int16_t, kPackedRow> kWeights = [] {
+      std::array<int16_t, kPackedRow> weights{};
+      for (size_t k = 0; k < kPackedRow; ++k) weights[k] = static_cast<int16_t>(kPackedRow - k);
+      return weights;
+    }();
+    const uint8_t* pixels = row + 1;
+    uint32_t sum = 0;
+    int32_t weighted = 0;
+    for (size_t k = 0; k < kPackedRow; ++k) {
+      sum += pixels[k];
+      weighted += int32_t{kWeights[k]} * static_cast<int16_t>(pixels[k]);
+    }
+    b_ = static_cast<uint32_t>((b_ + kFilteredRow * a_ + static_cast<uint32_t>(weighted)) % 65521);
+    a_ = (a_ + sum) % 65521;
   }
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = WritePalettePng(out, picture);
-  return std::fclose(out) == 0 && written;
+  uint32_t Value() const { return b_ << 16 | a_; }
+
+ private:
+  uint32_t a_ = 1, b_ = 0;
+};
+
+void PutBigEndian32(uint8_t* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-bool WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && written;
+// Writes the zlib stream of a picture's filtered rows into `out`, which has
+// room for the worst case (MaxZlibSize); returns its size.
+class RowDeflater {
+ public:
+  explicit RowDeflater(uint8_t* out) : start_(out), out_(out) {
+    *out_++ = 0x78;  // deflate, 32 KB window
+    *out_++ = 0x01;  // fastest, no dictionary; with the byte before, a multiple of 31
+    Put({3, 3});     // the last block, fixed Huffman codes
+  }
+
+  // `row` and `above` (null for the first row) are filtered rows, which may
+  // be read a few bytes past either end. Matches are looked for in masks of
+  // the bytes equal to the one before and to the one above, so that a
+  // literal costs little more than its code.
+  void Row(const uint8_t* row, const uint8_t* above) {
+    RowBits as_before = EqualBytes(row, row - 1);
+    as_before[0] &= ~uint64_t{1};  // the byte before is no part of this row
+    const RowBits as_above = above ? EqualBytes(row, above) : RowBits{};
+    RowBits starts = MatchStarts(as_before);
+    const RowBits starts_above = MatchStarts(as_above);
+    for (size_t w = 0; w < starts.size(); ++w) starts[w] |= starts_above[w];
+    for (size_t i = 0; i < kFilteredRow;) {
+      const size_t next_match = NextSetBit(starts, i);
+      // Literals three at a time (27 bits at most), to shorten the chain
+      // of additions to the bit count.
+      for (; i + 3 <= next_match; i += 3) {
+        const Code a = kLiteralCodes[row[i]], b = kLiteralCodes[row[i + 1]], c = kLiteralCodes[row[i + 2]];
+        Put({a.bits | b.bits << a.count | c.bits << (a.count + b.count), a.count + b.count + c.count});
+      }
+      for (; i < next_match; ++i) Put(kLiteralCodes[row[i]]);
+      if (i == kFilteredRow) break;
+      const size_t run = SetBitsFrom(as_before, i), same = SetBitsFrom(as_above, i);
+      const size_t length = std::min<size_t>(std::max(run, same), kMaxMatch);
+      const Code length_code = kLengthCodes[length];
+      // A run costs the fewer bits when both reach as far.
+      if (run >= same) {
+        Put({length_code.bits | kRunDistance.bits << length_code.count, length_code.count + kRunDistance.count});
+      } else {
+        Put(length_code);
+        Put(kRowAboveDistance);
+      }
+      i += length;
+    }
+    adler_.Row(row);
+  }
+
+  size_t Finish() {
+    Put(FixedLiteralCode(256));  // end of block
+    if (count_ > 0) Put({0, 8 - count_});
+    PutBigEndian32(out_, adler_.Value());
+    out_ += 4;
+    return static_cast<size_t>(out_ - start_);
+  }
+
+  // Every byte a literal of at most 9 bits (a match never costs more than
+  // the literals it stands for), with the header, the end and the trailer,
+  // and the 8 bytes that Put stores.
+  static constexpr size_t MaxZlibSize(size_t bytes) { return 2 + (3 + bytes * 9 + 7) / 8 + 1 + 4 + 8; }
+
+ private:
+  // Adds a code of at most 32 bits to the fewer than 8 held. Whole bytes go
+  // out at once: all eight of the buffer are stored, and the output moves on
+  // by the whole ones.
+  void Put(Code code) {
+    bits_ |= uint64_t{code.bits} << count_;
+    count_ += code.count;
+    const uint64_t bytes = std::endian::native == std::endian::big ? __builtin_bswap64(bits_) : bits_;
+    std::memcpy(out_, &bytes, sizeof bytes);
+    out_ += count_ / 8;
+    bits_ >>= count_ & ~7u;
+    count_ %= 8;
+  }
+
+  uint8_t* start_;
+  uint8_t* out_;
+  uint64_t bits_ = 0;
+  uint32_t count_ = 0;
+  Adler32 adler_;
+};
+
+// Appends a chunk whose data are already at `at` + 8, leaving room for its
+// length and type before them; returns where the next chunk goes.
+uint8_t* FinishChunk(uint8_t* at, const char (&type)[5], size_t size) {
+  PutBigEndian32(at, static_cast<uint32_t>(size));
+  std::memcpy(at + 4, type, 4);
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, at + 4, static_cast<uInt>(size + 4)));
+  PutBigEndian32(at + 8 + size, crc);
+  return at + 12 + size;
 }
 
-// The header and the attribute of every pixel of the visible page.
-bool WritePgm(const Surface& s, const fs::path& path) {
-  static constexpr std::string_view kHeader = "P5\n640 350\n15\n";
-  const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
-  const size_t size = kHeader.size() + kPixels;
-  const std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(size);
-  std::copy(kHeader.begin(), kHeader.end(), bytes.get());
-  char* pixels = bytes.get() + kHeader.size();
-  for (size_t i = 0; i < kPixels; ++i) pixels[i] = static_cast<char>(page[i] & 15);
-  return WriteBytes(path, std::string_view(bytes.get(), size));
+// A 16-colour palette PNG of kHeight filtered rows, into `png`.
+std::string_view EncodePalettePng(const uint8_t* rows, const uint32_t (&palette)[16], std::vector<uint8_t>& png) {
+  constexpr size_t kChunkFrame = 12, kHeader = 13, kPaletteBytes = 16 * 3;
+  constexpr size_t kMaxSize = 8 + kChunkFrame + kHeader + kChunkFrame + kPaletteBytes + kChunkFrame +
+                              RowDeflater::MaxZlibSize(kFilteredRow * kHeight) + kChunkFrame;
+  png.resize(kMaxSize);
+  uint8_t* at = png.data();
+  constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  at = std::copy(std::begin(kSignature), std::end(kSignature), at);
+
+  uint8_t* data = at + 8;
+  PutBigEndian32(data, kWidth);
+  PutBigEndian32(data + 4, kHeight);
+  const uint8_t kFormat[5] = {4, 3, 0, 0, 0};  // 4 bits a pixel, palette, deflate, filtered by row, not interlaced
+  std::copy(std::begin(kFormat), std::end(kFormat), data + 8);
+  at = FinishChunk(at, "IHDR", kHeader);
+
+  data = at + 8;
+  for (size_t i = 0; i < 16; ++i) {
+    for (int k = 0; k < 3; ++k) data[3 * i + static_cast<size_t>(k)] = static_cast<uint8_t>(palette[i] >> (16 - 8 * k));
+  }
+  at = FinishChunk(at, "PLTE", kPaletteBytes);
+
+  RowDeflater deflater(at + 8);
+  for (size_t y = 0; y < static_cast<size_t>(kHeight); ++y) {
+    const uint8_t* row = rows + y * kFilteredRow;
+    deflater.Row(row, y > 0 ? row - kFilteredRow : nullptr);
+  }
+  at = FinishChunk(at, "IDAT", deflater.Finish());
+  at = FinishChunk(at, "IEND", 0);
+  return {reinterpret_cast<const char*>(png.data()), static_cast<size_t>(at - png.data())};
 }
 
-// The UTF-8 of every CP437 code (one to three bytes), worked out once per
-// snapshot, so that each cell is a copy of a few bytes.
+// ---- PGM ----
+
+void CopyAttributes(const uint8_t* __restrict page, char* __restrict out) {
+  for (size_t i = 0; i < kPixels; ++i) out[i] = static_cast<char>(page[i] & 15);
+}
+
+// The attribute of every pixel of a graphics page, after the header: the
+// page itself when it holds attributes only.
+std::string_view PgmPixels(const uint8_t* page, bool only_attributes, Scratch& scratch) {
+  if (only_attributes) return {reinterpret_cast<const char*>(page), kPixels};
+  scratch.pgm.resize(kPixels);
+  CopyAttributes(page, scratch.pgm.data());
+  return {scratch.pgm.data(), kPixels};
+}
+
+// ---- Text ----
+
+// The UTF-8 of every CP437 code (one to three bytes).
 struct Utf8OfCodes {
   char bytes[256][3]{};
   uint8_t size[256]{};
@@ -189,7 +532,7 @@ struct Utf8OfCodes {
 // Rows of `cols` codes, as UTF-8 lines, into a buffer sized for the longest.
 template <typename CodeAt>
 std::string TextRows(int rows, int cols, const CodeAt& code_at) {
-  const Utf8OfCodes utf8;
+  static const Utf8OfCodes utf8;
   rows = std::max(rows, 0);
   cols = std::max(cols, 0);
   std::string out(static_cast<size_t>(rows) * (static_cast<size_t>(cols) * 3 + 1), '\0');
@@ -206,83 +549,146 @@ std::string TextRows(int rows, int cols, const CodeAt& code_at) {
   return out;
 }
 
-// A cell's pixels in the font's form, as ReadScreenChar matches them against
-// it: a byte a row, bit 7 the leftmost pixel, set where the attribute is not
-// 0; in a 16-wide cell a bit covers two pixels.
-struct CellRows {
-  uint64_t rows_0_to_7 = 0;  // a byte a row, row 0 lowest
-  uint64_t rows_8_to_13 = 0;
-  auto operator<=>(const CellRows&) const = default;
-  void SetRow(int y, unsigned bits) { (y < 8 ? rows_0_to_7 : rows_8_to_13) |= uint64_t{bits & 0xFF} << (8 * (y % 8)); }
-};
-
-// Which of the 8 attributes from `in` are not 0, a bit each, the first in bit 7.
-unsigned SetPixelBits(const uint8_t* in) {
-  uint64_t v;
-  std::memcpy(&v, in, sizeof v);
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const uint64_t high_bits = (((v & kLow7) + kLow7) | v) & ~kLow7;
-  return static_cast<unsigned>((high_bits * 0x0002040810204081ull) >> 56);
+// The 16 pixel bits of a wide cell's row as 8, bit k set where either of
+// pixels 2k and 2k + 1 is.
+unsigned PairedPixels(unsigned pixels) {
+  unsigned bits = (pixels | pixels >> 1) & 0x5555u;
+  bits = (bits | bits >> 1) & 0x3333u;
+  bits = (bits | bits >> 2) & 0x0F0Fu;
+  return (bits | bits >> 4) & 0x00FFu;
 }
 
-// The 16 pixels of a wide cell's row as 8 bits, each set where either pixel of its pair is.
-unsigned PairedPixelBits(const uint8_t* in) {
-  const unsigned pixels = SetPixelBits(in) << 8 | SetPixelBits(in + 8);
-  unsigned bits = 0;
-  for (int pair = 0; pair < 8; ++pair) {
-    if ((pixels >> (14 - 2 * pair)) & 3) bits |= 0x80u >> pair;
+// The cells that lie wholly on the page, from which of its pixels are set,
+// into `keys` (kMaxTextCols a row); the others are left as they are.
+template <int kCellHeight, bool kWide>
+void CellsOfPage(const uint8_t* set_pixels, CellRows* keys) {
+  constexpr size_t kBytesPerRow = kWidth / 8;
+  constexpr int kRows = kHeight / kCellHeight, kCols = kWide ? kWidth / 16 : kWidth / 8;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const uint8_t* in =
+          set_pixels + static_cast<size_t>(r * kCellHeight) * kBytesPerRow + static_cast<size_t>(c) * (kWide ? 2 : 1);
+      CellRows& cell = keys[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
+      for (int y = 0; y < kCellHeight; ++y, in += kBytesPerRow)
+        cell.SetRow(y, kWide ? PairedPixels(in[0] | in[1] << 8) : in[0]);
+    }
   }
-  return bits;
 }
+
+// The glyphs of the font of one cell height in that form, each once, in an
+// open-addressed table. A blank key marks an empty slot: no blank cell is
+// looked up.
+class GlyphTable {
+ public:
+  static constexpr size_t kSlots = 1024;
+
+  explicit GlyphTable(int cell_height) {
+    for (int code = 0; code < 256; ++code) {
+      const uint8_t* glyph =
+          cell_height == 8 ? Glyph8(static_cast<uint8_t>(code)) : Glyph14(static_cast<uint8_t>(code));
+      CellRows key;
+      for (int y = 0; y < cell_height; ++y) {
+        unsigned mirrored = 0;  // the font has the leftmost pixel in bit 7
+        for (int x = 0; x < 8; ++x) mirrored |= ((glyph[y] >> (7 - x)) & 1u) << x;
+        key.SetRow(y, mirrored);
+      }
+      if (key.Blank()) continue;
+      size_t slot = SlotOf(key);
+      while (!keys_[slot].Blank() && keys_[slot] != key) slot = (slot + 1) % kSlots;
+      keys_[slot] = key;
+    }
+  }
+
+  // The slot of the glyph `cell` is (not blank), or -1 when it is none.
+  int Find(const CellRows& cell) const {
+    for (size_t slot = SlotOf(cell);; slot = (slot + 1) % kSlots) {
+      if (keys_[slot] == cell) return static_cast<int>(slot);
+      if (keys_[slot].Blank()) return -1;
+    }
+  }
+
+ private:
+  static size_t SlotOf(const CellRows& key) {
+    const uint64_t mixed = (key.rows_0_to_7 ^ key.rows_8_to_13 * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(mixed >> 54);  // the top 10 bits, for the 1024 slots
+  }
+
+  std::array<CellRows, kSlots> keys_{};
+};
 
 // The overlay cells of the visible graphics page as ReadScreenChar reads them,
 // without asking it about most of them: a blank cell and one that is no glyph
 // of the font read as 32, and cells of the same glyph read alike, so each
 // glyph on the page is asked about once. A page of lines or fills then costs
-// a pass over its pixels rather than thousands of font look-ups.
-std::string OverlayTextOfVisiblePage(const Surface& s) {
+// a pass over its pixels rather than thousands of font look-ups. Which
+// pixels are set is in the scratch's set_pixels already.
+std::string OverlayTextOfVisiblePage(const Surface& s, Scratch& scratch) {
   const int cell_width = s.cols == 40 ? 16 : 8, cell_height = s.rows == 43 ? 8 : 14;
-  std::vector<CellRows> glyphs(256);
-  for (int code = 0; code < 256; ++code) {
-    const uint8_t* glyph = cell_height == 8 ? Glyph8(static_cast<uint8_t>(code)) : Glyph14(static_cast<uint8_t>(code));
-    for (int y = 0; y < cell_height; ++y) glyphs[static_cast<size_t>(code)].SetRow(y, glyph[y]);
-  }
-  std::sort(glyphs.begin(), glyphs.end());
-  glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
-  std::vector<int> code_of_glyph(glyphs.size(), -1);
+  static const GlyphTable glyphs8(8), glyphs14(14);
+  const GlyphTable& glyphs = cell_height == 8 ? glyphs8 : glyphs14;
+  std::array<int16_t, GlyphTable::kSlots> code_of_glyph;
+  code_of_glyph.fill(-1);
 
-  // ReadScreenChar reads the active page: it reads a surface whose active page
-  // is a copy of the visible one, made when it is first needed.
-  Surface view;
-  const auto read_char = [&](int row, int col, bool want_colour) {
-    if (view.pages[0].empty()) {
-      view.mode = s.mode;
-      view.rows = s.rows;
-      view.cols = s.cols;
-      view.active_page = 0;
-      view.pages[0] = s.pages[static_cast<size_t>(s.visible_page)];
-    }
-    return ReadScreenChar(view, row, col, want_colour);
-  };
   const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
-  return TextRows(kMaxTextRows, kMaxTextCols, [&](int r, int c) {
-    const int x0 = c * cell_width, y0 = r * cell_height;
-    if (x0 + cell_width > kWidth || y0 + cell_height > kHeight) return uint8_t{32};
-    CellRows cell;
+
+  // ReadScreenChar reads a cell of the active page: a cell it is asked about
+  // is copied to the same place on the scratch surface's, which has this grid.
+  Surface& cells = scratch.cells;
+  if (cells.pages[0].size() != kPixels) cells.pages[0].assign(kPixels, 0);
+  cells.mode = s.mode;
+  cells.rows = s.rows;
+  cells.cols = s.cols;
+  cells.active_page = 0;
+  const auto put_cell = [&](int r, int c, const uint8_t* from) {
     for (int y = 0; y < cell_height; ++y) {
-      const uint8_t* in = page + static_cast<size_t>(y0 + y) * kWidth + static_cast<size_t>(x0);
-      cell.SetRow(y, cell_width == 16 ? PairedPixelBits(in) : SetPixelBits(in));
+      const size_t at = static_cast<size_t>(r * cell_height + y) * kWidth + static_cast<size_t>(c * cell_width);
+      if (from) {
+        std::copy_n(from + at, cell_width, cells.pages[0].data() + at);
+      } else {
+        std::fill_n(cells.pages[0].data() + at, cell_width, uint8_t{15});
+      }
     }
-    if (cell == CellRows{}) return uint8_t{32};
-    const auto glyph = std::lower_bound(glyphs.begin(), glyphs.end(), cell);
-    if (glyph == glyphs.end() || *glyph != cell) return uint8_t{32};
-    // A cell outside the grid reads as 32 too; its colour reads as 0.
-    if (read_char(r + 1, c + 1, true) == 0) return uint8_t{32};
-    int& code = code_of_glyph[static_cast<size_t>(glyph - glyphs.begin())];
+  };
+  // A cell outside the grid reads as 32 too, its colour as 0, and a cell is
+  // in the grid when its row and its column are. Each is asked about once,
+  // with a solid cell in the first column, or the first row, which always are.
+  std::array<int8_t, kMaxTextRows> row_in_grid;
+  std::array<int8_t, kMaxTextCols> col_in_grid;
+  row_in_grid.fill(-1);
+  col_in_grid.fill(-1);
+  const auto in_grid = [&](int r, int c) {
+    int8_t& row = row_in_grid[static_cast<size_t>(r)];
+    if (row < 0) {
+      put_cell(r, 0, nullptr);
+      row = ReadScreenChar(cells, r + 1, 1, true) != 0;
+    }
+    int8_t& col = col_in_grid[static_cast<size_t>(c)];
+    if (col < 0) {
+      put_cell(0, c, nullptr);
+      col = ReadScreenChar(cells, 1, c + 1, true) != 0;
+    }
+    return row && col;
+  };
+
+  std::vector<CellRows>& keys = scratch.cell_keys;
+  keys.assign(static_cast<size_t>(kMaxTextRows) * kMaxTextCols, CellRows{});
+  const uint8_t* set = scratch.set_pixels.data();
+  if (cell_width == 8) {
+    cell_height == 8 ? CellsOfPage<8, false>(set, keys.data()) : CellsOfPage<14, false>(set, keys.data());
+  } else {
+    cell_height == 8 ? CellsOfPage<8, true>(set, keys.data()) : CellsOfPage<14, true>(set, keys.data());
+  }
+
+  return TextRows(kMaxTextRows, kMaxTextCols, [&](int r, int c) {
+    const CellRows& cell = keys[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
+    if (cell.Blank()) return uint8_t{32};
+    const int glyph = glyphs.Find(cell);
+    if (glyph < 0 || !in_grid(r, c)) return uint8_t{32};
+    int16_t& code = code_of_glyph[static_cast<size_t>(glyph)];
     if (code < 0) {
-      const int read = read_char(r + 1, c + 1, false);
-      code = read >= 0 && read <= 255 ? read : 32;
+      put_cell(r, c, page);
+      const int read = ReadScreenChar(cells, r + 1, c + 1, false);
+      code = static_cast<int16_t>(read >= 0 && read <= 255 ? read : 32);
     }
     return static_cast<uint8_t>(code);
   });
@@ -290,7 +696,7 @@ std::string OverlayTextOfVisiblePage(const Surface& s) {
 
 // The text rows of what is shown: the cells of the visible text page, or in
 // graphics mode the overlay cells of the visible page as they read back.
-std::string TextOfVisible(const Surface& s) {
+std::string TextOfVisible(const Surface& s, Scratch& scratch) {
   if (s.mode == Mode::Text) {
     const std::vector<TextCell>& page = s.text_pages[static_cast<size_t>(s.visible_page)];
     return TextRows(s.rows, s.cols, [&](int r, int c) {
@@ -298,24 +704,51 @@ std::string TextOfVisible(const Surface& s) {
       return i < page.size() ? page[i].ch : uint8_t{32};
     });
   }
-  return OverlayTextOfVisiblePage(s);
+  return OverlayTextOfVisiblePage(s, scratch);
+}
+
+// ---- Files ----
+
+// Writes `head` and then `body` into a new file, with one call unless the
+// system takes less.
+bool WriteWholeFile(const std::string& path, std::string_view head, std::string_view body) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  iovec parts[2];
+  size_t count = 0;
+  for (const std::string_view piece : {head, body}) {
+    if (!piece.empty()) parts[count++] = {const_cast<char*>(piece.data()), piece.size()};
+  }
+  bool written = true;
+  for (size_t first = 0; written && first < count;) {
+    const ssize_t n = ::writev(fd, parts + first, static_cast<int>(count - first));
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    // Past what the system took.
+    for (size_t took = written ? static_cast<size_t>(n) : 0; took > 0;) {
+      const size_t step = std::min(took, parts[first].iov_len);
+      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + step;
+      parts[first].iov_len -= step;
+      took -= step;
+      if (parts[first].iov_len == 0) ++first;
+    }
+  }
+  return ::close(fd) == 0 && written;
 }
 
 // Writes through a temporary beside the target, then renames it into place.
 // An earlier snapshot of that name goes first: ext4 writes a file renamed over
 // another out to the disk at once, which costs more than the whole snapshot.
-bool Replace(const fs::path& target, const std::function<bool(const fs::path&)>& write) {
-  fs::path temp = target;
-  temp += ".part";
-  std::error_code ec;
-  if (!write(temp)) {
-    fs::remove(temp, ec);
+bool Replace(const std::string& target, std::string_view head, std::string_view body = {}) {
+  const std::string temp = target + ".part";
+  if (!WriteWholeFile(temp, head, body)) {
+    ::unlink(temp.c_str());
     return false;
   }
   ::unlink(target.c_str());
-  fs::rename(temp, target, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  if (::rename(temp.c_str(), target.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
 }
 
 bool ValidPages(const Surface& s) {
@@ -329,26 +762,33 @@ bool ValidPages(const Surface& s) {
 }  // namespace
 
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name) {
-  const fs::path base = fs::path(dir) / name;
+  const std::string base = (std::filesystem::path(dir) / name).string();
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  std::filesystem::create_directories(dir, ec);
   if (!ValidPages(s)) {
     std::fprintf(stderr, "snapshot %s: the surface has no visible page to show\n", name.c_str());
     return false;
   }
-  const auto with = [&](const char* ext) {
-    fs::path p = base;
-    p += ext;
-    return p;
-  };
-  bool ok = Replace(with(".png"), [&](const fs::path& p) { return WritePng(s, p); });
+  Scratch& scratch = ThreadScratch();
+  uint32_t palette[16];
+  std::copy(std::begin(kPalette), std::end(kPalette), palette);
+  const uint8_t* page = nullptr;
+  bool only_attributes = true;
   if (s.mode == Mode::Graphics) {
-    ok = Replace(with(".pgm"), [&](const fs::path& p) { return WritePgm(s, p); }) && ok;
+    palette[0] = kPalette[s.bg & 15];  // attribute 0 shows in the background colour
+    page = s.pages[static_cast<size_t>(s.visible_page)].data();
+    only_attributes = ScanGraphicsPage(page, scratch.FilteredRows(), scratch.set_pixels.data());
+  } else {
+    PackTextPage(s, scratch.FilteredRows());
+  }
+  bool ok = Replace(base + ".png", EncodePalettePng(scratch.FilteredRows(), palette, scratch.png));
+  if (page) {
+    ok = Replace(base + ".pgm", "P5\n640 350\n15\n", PgmPixels(page, only_attributes, scratch)) && ok;
   } else {
     // A text screen has no pixel attributes; drop one left by an earlier graphics snapshot.
-    fs::remove(with(".pgm"), ec);
+    ::unlink((base + ".pgm").c_str());
   }
-  ok = Replace(with(".txt"), [&](const fs::path& p) { return WriteBytes(p, TextOfVisible(s)); }) && ok;
+  ok = Replace(base + ".txt", TextOfVisible(s, scratch)) && ok;
   if (!ok) std::fprintf(stderr, "snapshot %s: cannot write all its files in '%s'\n", name.c_str(), dir.c_str());
   return ok;
 }

@@ -239,13 +239,81 @@ TEST_F(Headless, SnapshotPictureIsThePixelFileThroughThePalette) {
   }
 }
 
-// A text screen's picture is its rendering, cursor included, in each grid.
+// Bits that look random, from a pixel's place.
+uint32_t Scrambled(size_t i) { return static_cast<uint32_t>(i * 2654435761u); }
+
+// Pages of every kind come out exactly, in the picture (which the reader
+// takes only with its checksums right) and in the pixel file: one colour,
+// noise, runs of every length, rows like the one above but for a stretch,
+// and bytes above 15, of which the attribute is the low four bits.
+TEST_F(Headless, SnapshotFilesHoldEveryKindOfPageExactly) {
+  struct Page {
+    const char* name;
+    void (*fill)(std::vector<uint8_t>& pixels);
+  };
+  const Page pages[] = {
+      {"one colour", [](std::vector<uint8_t>& pixels) { std::fill(pixels.begin(), pixels.end(), uint8_t{14}); }},
+      {"noise",
+       [](std::vector<uint8_t>& pixels) {
+         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(Scrambled(i) >> 28);
+       }},
+      {"runs of every length",
+       [](std::vector<uint8_t>& pixels) {
+         // Runs of 1, 2, 3, ... pairs of pixels, each in the next colour.
+         size_t run = 1, left = 2, colour = 0;
+         for (uint8_t& p : pixels) {
+           p = static_cast<uint8_t>(colour % 16);
+           if (--left == 0) left = 2 * ++run, ++colour;
+         }
+       }},
+      {"rows like the one above",
+       [](std::vector<uint8_t>& pixels) {
+         for (size_t i = 0; i < pixels.size(); ++i) {
+           const size_t x = i % kWidth, y = i / kWidth;
+           pixels[i] = x >= y && x < y + 9 ? 12 : 3;
+         }
+       }},
+      {"bytes above 15",
+       [](std::vector<uint8_t>& pixels) {
+         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(Scrambled(i) >> 24);
+       }},
+  };
+  SetScreenMode(s_, Mode::Graphics, 0, 0);
+  SetColors(s_, kOmitted, 2);  // attribute 0 shows as green
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    std::vector<uint8_t>& pixels = s_.pages[0];
+    page.fill(pixels);
+    ASSERT_TRUE(WriteSnapshot(s_, snaps_, "page"));
+
+    std::string want_pgm = "P5\n640 350\n15\n";
+    for (const uint8_t p : pixels) want_pgm += static_cast<char>(p & 15);
+    EXPECT_TRUE(Snap("page", ".pgm") == want_pgm) << "the pixel file differs";
+    const DecodedPicture picture = DecodeSnapshotPicture(snaps_ + "/page.png");
+    EXPECT_EQ(picture.colour_type, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(picture.rgb.size(), pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      const int attr = pixels[i] & 15;
+      ASSERT_EQ(picture.rgb[i], kPalette[attr == 0 ? 2 : attr]) << "pixel " << i;
+    }
+  }
+}
+
+// A text screen's picture is its rendering, cursor included, in each grid:
+// the cursor anywhere, of any height, or not shown; colours outside their
+// ranges in a cell as the rendering takes them.
 TEST_F(Headless, TextSnapshotPictureIsTheRenderingInEveryGrid) {
   struct Grid {
     int cols, rows;
+    int cursor_row = 3, cursor_col = 5;  // one past the last column: where a full row leaves it
+    bool cursor_visible = true;
+    int cursor_start = 2, cursor_end = 7;
   };
-  for (const Grid grid : {Grid{80, 25}, Grid{80, 43}, Grid{40, 25}}) {
-    SCOPED_TRACE(std::to_string(grid.cols) + " x " + std::to_string(grid.rows));
+  for (const Grid grid :
+       {Grid{80, 25}, Grid{80, 43}, Grid{40, 25}, Grid{40, 43, 43, 40, true, 0, 7}, Grid{80, 25, 25, 81, true, 6, 7},
+        Grid{40, 25, 1, 41}, Grid{80, 43, 2, 2, true, 5, 3}, Grid{80, 25, 1, 1, false}}) {
+    SCOPED_TRACE(std::to_string(grid.cols) + " x " + std::to_string(grid.rows) + ", cursor at " +
+                 std::to_string(grid.cursor_row) + "," + std::to_string(grid.cursor_col));
     SetTextGrid(s_, grid.cols, grid.rows);
     for (int r = 1; r <= grid.rows; ++r) {
       SetColors(s_, r % 16, r % 8);
@@ -254,7 +322,12 @@ TEST_F(Headless, TextSnapshotPictureIsTheRenderingInEveryGrid) {
       for (int c = 0; c < grid.cols - 1; ++c) row += static_cast<char>(r * 31 + c * 7);
       WriteText(s_, row);
     }
-    MoveCursor(s_, 3, 5, 1, 2, 7);
+    s_.text_pages[0][1] = TextCell{'A', 0xF3, 0x0D};
+    s_.row = grid.cursor_row;
+    s_.col = grid.cursor_col;
+    s_.cursor_visible = grid.cursor_visible;
+    s_.cursor_start = grid.cursor_start;
+    s_.cursor_end = grid.cursor_end;
     ASSERT_TRUE(WriteSnapshot(s_, snaps_, "screen"));
     std::vector<uint32_t> rgb;
     RenderVisible(s_, rgb, true);
@@ -270,8 +343,9 @@ TEST_F(Headless, TextSnapshotPictureIsTheRenderingInEveryGrid) {
 TEST_F(Headless, GraphicsSnapshotTextIsWhatEachCellReadsAs) {
   struct Grid {
     int cols, rows;
+    int read_cols = 0, read_rows = 0;  // a grid set from outside afterwards, smaller than the page
   };
-  for (const Grid grid : {Grid{80, 43}, Grid{80, 25}, Grid{40, 25}, Grid{40, 43}}) {
+  for (const Grid grid : {Grid{80, 43}, Grid{80, 25}, Grid{40, 25}, Grid{40, 43}, Grid{80, 25, 60, 20}}) {
     SCOPED_TRACE(std::to_string(grid.cols) + " x " + std::to_string(grid.rows));
     SetScreenMode(s_, Mode::Graphics, 0, 0);
     SetTextGrid(s_, grid.cols, grid.rows);
@@ -284,6 +358,10 @@ TEST_F(Headless, GraphicsSnapshotTextIsWhatEachCellReadsAs) {
     FillBox(s_, 0, 100, 200, 140, 9);
     DrawLine(s_, 0, 349, 639, 0, 14);
     DrawEllipse(s_, 400, 200, 90, 3);
+    if (grid.read_cols != 0) {
+      s_.cols = grid.read_cols;
+      s_.rows = grid.read_rows;
+    }
     ASSERT_TRUE(WriteSnapshot(s_, snaps_, "cells"));
 
     std::string want;
@@ -303,6 +381,21 @@ TEST_F(Headless, SnapshotThatCannotBeWrittenIsReportedAndLeavesWhatIsThere) {
   EXPECT_FALSE(WriteSnapshot(s_, snaps_, "blocked"));
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("snapshot blocked"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(snaps_), "a file where the directory should be");
+}
+
+// A file that cannot be written beside its name leaves the snapshot of that
+// name as it was, and the others are still written.
+TEST_F(Headless, SnapshotFileThatCannotBeWrittenLeavesTheEarlierOne) {
+  PutText(1, 1, "first");
+  ASSERT_TRUE(WriteSnapshot(s_, snaps_, "shot"));
+  const std::string first_png = Snap("shot", ".png");
+  std::filesystem::create_directory(snaps_ + "/shot.png.part");  // where the new picture would go
+  PutText(1, 1, "later");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteSnapshot(s_, snaps_, "shot"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("snapshot shot"), std::string::npos);
+  EXPECT_EQ(Snap("shot", ".png"), first_png);
+  EXPECT_EQ(Snap("shot", ".txt").substr(0, 6), "later ");
 }
 
 // A run whose snapshots are lost has failed, whether the one lost was asked

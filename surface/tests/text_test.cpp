@@ -57,17 +57,25 @@ TEST_F(TextTest, GraphicsCellIsDrawnWholeOverThePicture) {
 
 TEST_F(TextTest, EveryCodeReadsBackInAnyColour) {
   EnterGraphics();
-  FillPage(0, 9);
-  // Each code in its own cell, in a foreground that changes from code to code.
-  for (int code = 0; code < 256; ++code) {
-    SetColors(s_, 1 + code % 15);
-    PrintAt(2 + code / 80, 1 + code % 80, std::string(1, static_cast<char>(code)));
-  }
-  for (int code = 0; code < 256; ++code) {
-    const bool blank = code == 0 || code == 32 || code == 255;
-    const int row = 2 + code / 80, col = 1 + code % 80;
-    EXPECT_EQ(ReadScreenChar(s_, row, col), blank ? 32 : code) << "code " << code;
-    EXPECT_EQ(ReadScreenChar(s_, row, col, true), blank ? 0 : 1 + code % 15) << "code " << code;
+  struct Grid {
+    int cols, rows;
+  };
+  // Both fonts, and cells two pixels wide a glyph pixel.
+  for (const Grid grid : {Grid{80, 43}, Grid{80, 25}, Grid{40, 25}, Grid{40, 43}}) {
+    SCOPED_TRACE(std::to_string(grid.cols) + " x " + std::to_string(grid.rows));
+    SetTextGrid(s_, grid.cols, grid.rows);
+    FillPage(0, 9);
+    // Each code in its own cell, in a foreground that changes from code to code.
+    for (int code = 0; code < 256; ++code) {
+      SetColors(s_, 1 + code % 15);
+      PrintAt(2 + code / grid.cols, 1 + code % grid.cols, std::string(1, static_cast<char>(code)));
+    }
+    for (int code = 0; code < 256; ++code) {
+      const bool blank = code == 0 || code == 32 || code == 255;
+      const int row = 2 + code / grid.cols, col = 1 + code % grid.cols;
+      EXPECT_EQ(ReadScreenChar(s_, row, col), blank ? 32 : code) << "code " << code;
+      EXPECT_EQ(ReadScreenChar(s_, row, col, true), blank ? 0 : 1 + code % 15) << "code " << code;
+    }
   }
 }
 
