@@ -82,13 +82,15 @@ void RunSnapshots(benchmark::State& state, const surface::Surface& s, Name name)
     return;
   }
   const std::string snap = folder.path + "/snap";
+  // Kept from snapshot to snapshot, as a run keeps them.
+  const surface::SnapshotBuffersPtr buffers = surface::MakeSnapshotBuffers();
   for (auto _ : state) {
     if (name == Name::New) {
       state.PauseTiming();
       for (const char* ext : {".png", ".pgm", ".txt"}) std::remove((snap + ext).c_str());
       state.ResumeTiming();
     }
-    if (!surface::WriteSnapshot(s, folder.path, "snap")) {
+    if (!surface::WriteSnapshot(s, folder.path, "snap", *buffers)) {
       state.SkipWithError("the snapshot could not be written");
       break;
     }

@@ -46,6 +46,7 @@ struct HeadlessRun {
   int idle_left = 0;              // while at an Idle step
   int64_t used_up_at_micros = 0;  // when the last step was done
   bool ending = false;
+  SnapshotBuffersPtr snapshot_buffers;  // made at the first snapshot
 };
 
 enum class Ask { Poll, TimedWait, BlockingWait };
@@ -104,8 +105,10 @@ void FinishStep(HeadlessRun& run) {
 }
 
 // A snapshot that cannot be written ends the run: what it was to show is lost.
-void TakeSnapshot(Surface& s, const HeadlessRun& run, const std::string& name) {
-  if (run.snap_dir.empty() || WriteSnapshot(s, run.snap_dir, name)) return;
+void TakeSnapshot(Surface& s, HeadlessRun& run, const std::string& name) {
+  if (run.snap_dir.empty()) return;
+  if (!run.snapshot_buffers) run.snapshot_buffers = MakeSnapshotBuffers();
+  if (WriteSnapshot(s, run.snap_dir, name, *run.snapshot_buffers)) return;
   std::fprintf(stderr, "ending the run: a snapshot was lost\n");
   EndProgram(s, kSnapshotLostStatus);
 }

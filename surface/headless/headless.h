@@ -82,8 +82,20 @@ bool LoadHeadlessConfig(const Options& options, HeadlessConfig& config, std::str
 // show is lost.
 void AttachHeadless(Surface& s, HeadlessConfig config);
 
-// Writes NAME.png, NAME.pgm (graphics mode) and NAME.txt into dir; false,
-// after a line on standard error, when they cannot all be written.
+// What snapshots keep from one to the next: buffers that, made fresh for
+// each, would come from the system page by page.
+struct SnapshotBuffers;
+struct SnapshotBuffersDeleter {
+  void operator()(SnapshotBuffers* buffers) const;
+};
+using SnapshotBuffersPtr = std::unique_ptr<SnapshotBuffers, SnapshotBuffersDeleter>;
+SnapshotBuffersPtr MakeSnapshotBuffers();
+
+// Writes NAME.png, NAME.pgm (graphics mode) and NAME.txt into dir, with the
+// caller's buffers; false, after a line on standard error, when they cannot
+// all be written.
+bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name, SnapshotBuffers& buffers);
+// The same with buffers of its own, for a snapshot now and then.
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name);
 
 }  // namespace surface

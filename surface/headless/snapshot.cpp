@@ -51,9 +51,10 @@ struct CellRows {
   bool Blank() const { return (rows_0_to_7 | rows_8_to_13) == 0; }
 };
 
-// Buffers a thread's snapshots reuse: fresh ones of these sizes would come
-// from the system each time, page by page.
-struct Scratch {
+}  // namespace
+
+// Kept by the caller from snapshot to snapshot (a run's are its front end's).
+struct SnapshotBuffers {
   std::vector<uint8_t> picture = std::vector<uint8_t>(kPictureBuffer);
   std::vector<uint8_t> png;
   std::vector<char> pgm;
@@ -64,10 +65,11 @@ struct Scratch {
   uint8_t* FilteredRows() { return picture.data() + 1; }
 };
 
-Scratch& ThreadScratch() {
-  thread_local Scratch scratch;
-  return scratch;
-}
+void SnapshotBuffersDeleter::operator()(SnapshotBuffers* buffers) const { delete buffers; }
+
+SnapshotBuffersPtr MakeSnapshotBuffers() { return SnapshotBuffersPtr(new SnapshotBuffers); }
+
+namespace {
 
 // ---- The picture in palette indices ----
 
@@ -505,7 +507,7 @@ void CopyAttributes(const uint8_t* __restrict page, char* __restrict out) {
 
 // The attribute of every pixel of a graphics page, after the header: the
 // page itself when it holds attributes only.
-std::string_view PgmPixels(const uint8_t* page, bool only_attributes, Scratch& scratch) {
+std::string_view PgmPixels(const uint8_t* page, bool only_attributes, SnapshotBuffers& scratch) {
   if (only_attributes) return {reinterpret_cast<const char*>(page), kPixels};
   scratch.pgm.resize(kPixels);
   CopyAttributes(page, scratch.pgm.data());
@@ -622,7 +624,7 @@ class GlyphTable {
 // glyph on the page is asked about once. A page of lines or fills then costs
 // a pass over its pixels rather than thousands of font look-ups. Which
 // pixels are set is in the scratch's set_pixels already.
-std::string OverlayTextOfVisiblePage(const Surface& s, Scratch& scratch) {
+std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch) {
   const int cell_width = s.cols == 40 ? 16 : 8, cell_height = s.rows == 43 ? 8 : 14;
   static const GlyphTable glyphs8(8), glyphs14(14);
   const GlyphTable& glyphs = cell_height == 8 ? glyphs8 : glyphs14;
@@ -696,7 +698,7 @@ std::string OverlayTextOfVisiblePage(const Surface& s, Scratch& scratch) {
 
 // The text rows of what is shown: the cells of the visible text page, or in
 // graphics mode the overlay cells of the visible page as they read back.
-std::string TextOfVisible(const Surface& s, Scratch& scratch) {
+std::string TextOfVisible(const Surface& s, SnapshotBuffers& scratch) {
   if (s.mode == Mode::Text) {
     const std::vector<TextCell>& page = s.text_pages[static_cast<size_t>(s.visible_page)];
     return TextRows(s.rows, s.cols, [&](int r, int c) {
@@ -762,6 +764,10 @@ bool ValidPages(const Surface& s) {
 }  // namespace
 
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name) {
+  return WriteSnapshot(s, dir, name, *MakeSnapshotBuffers());
+}
+
+bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name, SnapshotBuffers& scratch) {
   const std::string base = (std::filesystem::path(dir) / name).string();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -769,7 +775,6 @@ bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& 
     std::fprintf(stderr, "snapshot %s: the surface has no visible page to show\n", name.c_str());
     return false;
   }
-  Scratch& scratch = ThreadScratch();
   uint32_t palette[16];
   std::copy(std::begin(kPalette), std::end(kPalette), palette);
   const uint8_t* page = nullptr;
