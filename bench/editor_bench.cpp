@@ -16,12 +16,19 @@
 
 namespace {
 
+// The long text, in CR LF or with the CRs taken out.
+std::string TextBytes(bool lf_only) {
+  std::string bytes = bench::LongTextWithTabs();
+  if (lf_only) std::erase(bytes, '\r');
+  return bytes;
+}
+
 struct TextFile {
   testing_support::ScratchFolder folder{"surface-bench"};
   std::string path = folder.path + "/text.txt";
-  std::string bytes = bench::LongTextWithTabs();
+  std::string bytes;
   bool ready = false;
-  TextFile() {
+  explicit TextFile(bool lf_only = false) : bytes(TextBytes(lf_only)) {
     std::FILE* out = folder.path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
     if (!out) return;
     ready = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -29,8 +36,8 @@ struct TextFile {
   }
 };
 
-void BM_EditorLoadFile(benchmark::State& state) {
-  const TextFile file;
+void LoadFileRepeatedly(benchmark::State& state, bool lf_only) {
+  const TextFile file(lf_only);
   if (!file.ready) {
     state.SkipWithError("the text could not be written");
     return;
@@ -50,7 +57,13 @@ void BM_EditorLoadFile(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
 }
+
+void BM_EditorLoadFile(benchmark::State& state) { LoadFileRepeatedly(state, false); }
 BENCHMARK(BM_EditorLoadFile)->Unit(benchmark::kMicrosecond);
+
+// The same text with LF line ends alone: no line holds a CR to be found.
+void BM_EditorLoadFileWithLfEnds(benchmark::State& state) { LoadFileRepeatedly(state, true); }
+BENCHMARK(BM_EditorLoadFileWithLfEnds)->Unit(benchmark::kMicrosecond);
 
 // The reference: open, one read(2) of the whole file, close.
 void BM_ReadTextFileWhole(benchmark::State& state) {

@@ -82,12 +82,19 @@ bool ReadLinesIntoBuffer(surface::Surface& s, EditorState& ed, const std::vector
 
 bool TakeFileLine(std::string_view& text, std::string_view& line) {
   if (text.empty() || text.front() == kEndOfText) return false;
-  // The nearest of the three bytes, each found by a whole-block search: a
-  // search for any of several bytes looks at the text a byte at a time.
+  // The nearest of the three bytes, each found by a whole-block search (a
+  // search for any of several bytes looks at the text a byte at a time), in
+  // windows that grow: a byte the text lacks, as CR in a file with LF line
+  // ends, must not cost a search to the end of the text for every line.
   size_t end = text.size();
-  for (const char stop : {'\r', '\n', kEndOfText}) {
-    if (const void* at = std::memchr(text.data(), stop, end))
-      end = static_cast<size_t>(static_cast<const char*>(at) - text.data());
+  for (size_t from = 0, window = 256; from < text.size(); from = end, window *= 2) {
+    end = std::min(text.size(), from + window);
+    const size_t to = end;
+    for (const char stop : {'\r', '\n', kEndOfText}) {
+      if (const void* at = std::memchr(text.data() + from, stop, end - from))
+        end = static_cast<size_t>(static_cast<const char*>(at) - text.data());
+    }
+    if (end < to) break;
   }
   line = text.substr(0, end);
   if (end == text.size()) {
