@@ -1,5 +1,6 @@
 #include "paint/graph/graph_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,7 +17,9 @@ std::string NumberText(float value, int digits) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";  // also -0
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*G", digits, static_cast<double>(value));
+  // Within what a float can show, so that the text always fits the buffer.
+  const int shown = std::clamp(digits, 1, 9);
+  std::snprintf(buffer, sizeof buffer, "%.*G", shown, static_cast<double>(value));
   std::string text = buffer;
   // The zero before the point is not shown, as the entry screens' fields are narrow.
   const size_t zero = text[0] == '-' ? 1 : 0;
