@@ -28,6 +28,24 @@ float ChartSingle(double value) {
 
 int ChartCount(int count, int limit) { return std::clamp(count, 0, limit); }
 
+ValueScale ScaleBetween(double smallest, double largest) {
+  ValueScale scale{smallest, largest, 0};
+  if (scale.largest - scale.smallest == 0) scale.largest = kLeastLargest;
+  scale.span = scale.largest - scale.smallest;
+  return scale;
+}
+
+double ScaleValue(const ValueScale& scale, int k) { return scale.smallest + k * scale.span / kScaleSteps; }
+
+void ValueGridLines(surface::Surface& s, const ValueScale& scale, double x1, double x2, int style) {
+  surface::DrawLine(s, x1, scale.smallest, x2, scale.smallest, surface::kOmitted, style);
+  surface::DrawLine(s, x1, 0, x2, 0, surface::kOmitted, style);
+  for (int k = 1; k <= kScaleSteps; ++k) {
+    const double y = ScaleValue(scale, k);
+    surface::DrawLine(s, x1, y, x2, y, surface::kOmitted, style);
+  }
+}
+
 std::string ChartNumberText(double value, size_t width) { return SignedGraphNumberText(ChartSingle(value), width); }
 
 std::string_view FirstCharacters(std::string_view text, size_t count) { return text.substr(0, count); }

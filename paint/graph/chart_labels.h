@@ -1,5 +1,5 @@
 // What the charts of both kinds share: their values made safe for drawing
-// arithmetic, the label transfer (text composed on a text row, captured and
+// arithmetic, the value scale, the label transfer (text composed on a text row, captured and
 // put where it belongs) and the double-line title box.
 #pragma once
 
@@ -21,6 +21,22 @@ float ChartSingle(double value);
 
 // A count from the data record kept within the arrays it counts (0 to `limit`).
 int ChartCount(int count, int limit);
+
+// The value axis: from the smallest value (0 at most) to the largest (0 at
+// least) in kScaleSteps steps, with a span that is never 0.
+constexpr int kScaleSteps = 5;
+// Values that are all 0 are scaled as if the largest were this, as keyboard entry scales them.
+constexpr double kLeastLargest = 0.0001;
+struct ValueScale {
+  double smallest = 0;
+  double largest = 0;
+  double span = 0;
+};
+ValueScale ScaleBetween(double smallest, double largest);
+// Step k of the scale, 0 being the smallest value.
+double ScaleValue(const ValueScale& scale, int k);
+// Dotted lines across the plot, from x1 to x2, at the smallest value, 0 and the scale steps.
+void ValueGridLines(surface::Surface& s, const ValueScale& scale, double x1, double x2, int style);
 
 // The number text with its leading blank, in at most `width` characters.
 std::string ChartNumberText(double value, size_t width);

@@ -21,34 +21,23 @@ using surface::PutAction;
 constexpr std::array<uint8_t, 8> kPositiveBarTile = {204, 204, 0, 0, 51, 51, 0, 0};
 constexpr std::array<uint8_t, 8> kNegativeBarTile = {0, 0, 24, 0, 0, 0, 255, 0};
 
-constexpr int kScaleSteps = 5;
-// An item list whose values are all 0 is scaled as keyboard entry scales it.
-constexpr double kLeastLargest = 0.0001;
-
 // What the item charts draw from: the item count and the value range, with
 // Smallest <= 0 <= Largest and a span that is never 0.
 struct ItemRange {
   int n = 0;
-  double smallest = 0;
-  double largest = 0;
-  double span = 0;
+  ValueScale scale;
 };
 
 ItemRange RangeOf(const GraphData& data) {
   ItemRange r;
   r.n = ChartCount(data.item_count, kMaxItems);
-  r.smallest = std::fmin(ChartValue(data.smallest), 0);
-  r.largest = std::fmax(ChartValue(data.largest), 0);
-  if (r.largest - r.smallest == 0) r.largest = kLeastLargest;
-  r.span = r.largest - r.smallest;
+  r.scale = ScaleBetween(std::fmin(ChartValue(data.smallest), 0), std::fmax(ChartValue(data.largest), 0));
   return r;
 }
 
 // Item i, counted from 1.
 double ItemValue(const GraphData& data, int i) { return ChartValue(data.values[static_cast<size_t>(i - 1)]); }
 std::string_view ItemLabel(const GraphData& data, int i) { return data.labels[static_cast<size_t>(i - 1)]; }
-
-double ScaleValue(const ItemRange& r, int k) { return r.smallest + k * r.span / kScaleSteps; }
 
 bool WithPatterns(const PatternSet& patterns) { return ItemFillMode(patterns) == 'P'; }
 
@@ -67,7 +56,7 @@ void EndPlot(surface::Surface& s) {
 // Fills a bar that is tall enough to hold a fill from its middle point (x, y);
 // the bar's outline is attribute 15.
 void BarFill(surface::Surface& s, const PatternSet& patterns, const ItemRange& r, double v, double x, double y) {
-  if (!(std::fabs(v) > r.span / 50)) return;
+  if (!(std::fabs(v) > r.scale.span / 50)) return;
   if (WithPatterns(patterns)) {
     surface::TileFill(s, x, y, v > 0 ? kPositiveBarTile : kNegativeBarTile, 15);
   } else {
@@ -75,24 +64,14 @@ void BarFill(surface::Surface& s, const PatternSet& patterns, const ItemRange& r
   }
 }
 
-// Dotted lines across the plot at Smallest, 0 and the five scale steps.
-void ValueGridLines(surface::Surface& s, const ItemRange& r, double x1, double x2, int style) {
-  surface::DrawLine(s, x1, r.smallest, x2, r.smallest, surface::kOmitted, style);
-  surface::DrawLine(s, x1, 0, x2, 0, surface::kOmitted, style);
-  for (int k = 1; k <= kScaleSteps; ++k) {
-    const double y = ScaleValue(r, k);
-    surface::DrawLine(s, x1, y, x2, y, surface::kOmitted, style);
-  }
-}
-
 // The scale left of a vertical plot: step k at (20, bottom - rise * k), Smallest at (20, bottom).
 void VerticalScaleLabels(surface::Surface& s, const ItemRange& r, double bottom, double rise) {
   for (int k = 1; k <= kScaleSteps; ++k) {
-    PrintEndingIn(s, 2, 9, ChartNumberText(ScaleValue(r, k), 9));
+    PrintEndingIn(s, 2, 9, ChartNumberText(ScaleValue(r.scale, k), 9));
     PutOnPage(s, 20, bottom - rise * k, TakeImage(s, 0, 8, 71, 15), PutAction::Xor);
     BlankCells(s, 2, 10);
   }
-  PrintEndingIn(s, 2, 9, ChartNumberText(r.smallest, 9));
+  PrintEndingIn(s, 2, 9, ChartNumberText(r.scale.smallest, 9));
   PutOnPage(s, 20, bottom, TakeImage(s, 0, 8, 71, 15), PutAction::Xor);
   BlankCells(s, 2, 12);
 }
@@ -125,8 +104,8 @@ void VerticalBarChart(surface::Surface& s, const GraphData& data, const PatternS
   const ItemRange r = RangeOf(data);
   StartChart(s);
   surface::SetViewport(s, 100, 36, 625, 268, surface::kOmitted, ChartBorder(patterns));
-  surface::SetWindow(s, -0.1, r.smallest, r.n + 0.1, r.largest, true);
-  ValueGridLines(s, r, -0.1, r.n + 0.1, 0x8080);
+  surface::SetWindow(s, -0.1, r.scale.smallest, r.n + 0.1, r.scale.largest, true);
+  ValueGridLines(s, r.scale, -0.1, r.n + 0.1, 0x8080);
   for (int i = 1; i <= r.n; ++i) {
     const double x = i - 1, v = ItemValue(data, i);
     surface::FillBox(s, x, v, x + 0.8, 0, 0);
@@ -143,12 +122,12 @@ void HorizontalBarChart(surface::Surface& s, const GraphData& data, const Patter
   const ItemRange r = RangeOf(data);
   StartChart(s);
   surface::SetViewport(s, 100, 36, 600, 300, surface::kOmitted, ChartBorder(patterns));
-  surface::SetWindow(s, r.smallest, -0.1, r.largest, r.n + 0.1, false);
+  surface::SetWindow(s, r.scale.smallest, -0.1, r.scale.largest, r.n + 0.1, false);
   const double top = -0.1, bottom = r.n + 0.1;
-  surface::DrawLine(s, r.smallest, top, r.smallest, bottom, surface::kOmitted, 0x8080);
+  surface::DrawLine(s, r.scale.smallest, top, r.scale.smallest, bottom, surface::kOmitted, 0x8080);
   surface::DrawLine(s, 0, top, 0, bottom);
   for (int k = 1; k <= kScaleSteps; ++k) {
-    const double x = ScaleValue(r, k);
+    const double x = ScaleValue(r.scale, k);
     surface::DrawLine(s, x, top, x, bottom, surface::kOmitted, 0x8080);
   }
   for (int i = 1; i <= r.n; ++i) {
@@ -174,14 +153,14 @@ void HorizontalBarChart(surface::Surface& s, const GraphData& data, const Patter
 
   // Scale labels centred under the steps at x = 199, 299, ... 599.
   for (int k = 1; k <= kScaleSteps; ++k) {
-    const std::string text = ChartNumberText(ScaleValue(r, k), 10);
+    const std::string text = ChartNumberText(ScaleValue(r.scale, k), 10);
     const int length = static_cast<int>(text.size());
     PrintAt(s, 2, 1, text);
     const surface::Image image = TakeImage(s, 0, 7, 8 * length - 1, 15);
     surface::PutImage(s, 0, 7, image, PutAction::Xor);
     PutOnPage(s, 99 + 100 * k - 4 * length, 305, image, PutAction::Xor);
   }
-  PrintEndingIn(s, 2, 9, ChartNumberText(r.smallest, 9));
+  PrintEndingIn(s, 2, 9, ChartNumberText(r.scale.smallest, 9));
   const surface::Image image = TakeImage(s, 0, 7, 71, 15);
   surface::PutImage(s, 0, 7, image, PutAction::Xor);
   PutOnPage(s, 52, 305, image, PutAction::Xor);
@@ -193,14 +172,14 @@ void LinePlot(surface::Surface& s, const GraphData& data, const PatternSet& patt
   const int n = r.n;
   StartChart(s);
   surface::SetViewport(s, 100, 36, 625, 268, surface::kOmitted, ChartBorder(patterns));
-  surface::SetWindow(s, -0.2, r.smallest - r.span / 45, n + 0.2, r.largest + r.span / 45, true);
-  ValueGridLines(s, r, -0.1, n + 0.1, 0x8000);
+  surface::SetWindow(s, -0.2, r.scale.smallest - r.scale.span / 45, n + 0.2, r.scale.largest + r.scale.span / 45, true);
+  ValueGridLines(s, r.scale, -0.1, n + 0.1, 0x8000);
   if (n > 0) {
     surface::SetPixel(s, 0.5, ItemValue(data, 1));
     for (int i = 1; i <= n; ++i) surface::DrawLineTo(s, i - 0.5, ItemValue(data, i), 5);
     for (int i = 1; i <= n; ++i) {
       const double x = i - 0.5, v = ItemValue(data, i);
-      surface::FillBox(s, x - n / 200.0, v - r.span / 84, x + n / 250.0, v + r.span / 84, v >= 0 ? 3 : 4);
+      surface::FillBox(s, x - n / 200.0, v - r.scale.span / 84, x + n / 250.0, v + r.scale.span / 84, v >= 0 ? 3 : 4);
     }
   }
   EndPlot(s);

@@ -19,10 +19,6 @@ namespace {
 
 using surface::PutAction;
 
-constexpr int kScaleSteps = 5;
-// A grid whose values are all 0 is scaled as if its largest value were this.
-constexpr double kLeastLargest = 0.0001;
-
 constexpr std::array<int, kMaxEntryGridSide> kSeriesStyles = {0xF0F0, 0xCCCC, 0xE2E2, 0x8CEF,
                                                               0xE6E6, 0x5656, 0xFFF0, 0x6666};
 
@@ -34,9 +30,7 @@ constexpr std::array<uint8_t, 8> kFloorTile = {0, 0, 0, 17, 0, 0, 0, 68};
 struct GridRange {
   int x = 0;
   int y = 0;
-  double smallest = 0;
-  double largest = 0;
-  double span = 0;
+  ValueScale scale;
 };
 
 // Cell (i, j), counted from 1.
@@ -48,18 +42,16 @@ GridRange RangeOf(const GraphData& data) {
   GridRange r;
   r.x = ChartCount(data.x_count, kMaxGridSide);
   r.y = ChartCount(data.y_count, kMaxGridSide);
+  double smallest = 0, largest = 0;
   for (int i = 1; i <= r.x; ++i) {
     for (int j = 1; j <= r.y; ++j) {
-      r.largest = std::max(r.largest, Cell(data, i, j));
-      r.smallest = std::min(r.smallest, Cell(data, i, j));
+      largest = std::max(largest, Cell(data, i, j));
+      smallest = std::min(smallest, Cell(data, i, j));
     }
   }
-  if (r.largest - r.smallest == 0) r.largest = kLeastLargest;
-  r.span = r.largest - r.smallest;
+  r.scale = ScaleBetween(smallest, largest);
   return r;
 }
-
-double ScaleValue(const GridRange& r, int k) { return r.smallest + k * r.span / kScaleSteps; }
 
 std::string_view XName(const GraphData& data, int i) {
   return FirstCharacters(data.x_names[static_cast<size_t>(i - 1)], kMaxNameLength);
@@ -97,16 +89,6 @@ void EndPlot(surface::Surface& s) {
   surface::ResetViewport(s);
 }
 
-// Lines across the plot at G-, 0 and the scale steps, from (x1, value) to (x2, value).
-void ValueGridLines(surface::Surface& s, const GridRange& r, double x1, double x2, int style) {
-  surface::DrawLine(s, x1, r.smallest, x2, r.smallest, surface::kOmitted, style);
-  surface::DrawLine(s, x1, 0, x2, 0, surface::kOmitted, style);
-  for (int k = 1; k <= kScaleSteps; ++k) {
-    const double y = ScaleValue(r, k);
-    surface::DrawLine(s, x1, y, x2, y, surface::kOmitted, style);
-  }
-}
-
 // A number composed on row 2 ending in column 10 and moved with XOR to (x, y).
 void MoveScaleNumber(surface::Surface& s, double value, double x, double y) {
   PrintEndingIn(s, 2, 10, ChartNumberText(value, 10));
@@ -117,9 +99,9 @@ void MoveScaleNumber(surface::Surface& s, double value, double x, double y) {
 
 // The scale left of a vertical plot: G- at (0, bottom), step k at (0, top - rise * k).
 void VerticalScaleLabels(surface::Surface& s, const GridRange& r, double bottom, double top, double rise) {
-  MoveScaleNumber(s, r.smallest, 0, bottom);
+  MoveScaleNumber(s, r.scale.smallest, 0, bottom);
   for (int k = 1; k <= kScaleSteps; ++k) {
-    MoveScaleNumber(s, ScaleValue(r, k), 0, top - rise * k);
+    MoveScaleNumber(s, ScaleValue(r.scale, k), 0, top - rise * k);
     BlankCells(s, 2, 11);
   }
 }
@@ -166,9 +148,9 @@ void GroupedVerticalBarChart(surface::Surface& s, const GraphData& data, const P
   const GridRange r = RangeOf(data);
   if (RefusedForSize(s, r)) return;
   StartPlot(s, patterns, 81, 56, 600, 277);
-  surface::SetWindow(s, 96, r.smallest, 650, r.largest, true);
+  surface::SetWindow(s, 96, r.scale.smallest, 650, r.scale.largest, true);
   surface::SetColors(s, 7);
-  ValueGridLines(s, r, 96, 650, 0x8000);
+  ValueGridLines(s, r.scale, 96, 650, 0x8000);
   if (r.x > 0 && r.y > 0) {
     const double b = 440.0 / (r.x * r.y), a = 116.0 / (r.x + 1);
     double x = 96;
@@ -178,7 +160,7 @@ void GroupedVerticalBarChart(surface::Surface& s, const GraphData& data, const P
         const double v = Cell(data, i, j);
         surface::FillBox(s, x, v, x + b, 0, 0);
         surface::DrawBox(s, x, v, x + b, 0, 7);
-        if (std::fabs(v) > r.span / 50) SeriesFill(s, patterns, j, x + b / 2, v / 2);
+        if (std::fabs(v) > r.scale.span / 50) SeriesFill(s, patterns, j, x + b / 2, v / 2);
         x += b;
       }
     }
@@ -196,12 +178,12 @@ void GroupedHorizontalBarChart(surface::Surface& s, const GraphData& data, const
   const GridRange r = RangeOf(data);
   if (RefusedForSize(s, r)) return;
   StartPlot(s, patterns, 100, 35, 590, 290);
-  surface::SetWindow(s, r.smallest, 56, r.largest, 277, false);
+  surface::SetWindow(s, r.scale.smallest, 56, r.scale.largest, 277, false);
   surface::SetColors(s, 7);
-  surface::DrawLine(s, r.smallest, 56, r.smallest, 277, surface::kOmitted, 0x8080);
+  surface::DrawLine(s, r.scale.smallest, 56, r.scale.smallest, 277, surface::kOmitted, 0x8080);
   surface::DrawLine(s, 0, 56, 0, 277);
   for (int k = 1; k <= kScaleSteps; ++k) {
-    const double x = ScaleValue(r, k);
+    const double x = ScaleValue(r.scale, k);
     surface::DrawLine(s, x, 56, x, 277, surface::kOmitted, 0x8080);
   }
   if (r.x > 0 && r.y > 0) {
@@ -213,7 +195,7 @@ void GroupedHorizontalBarChart(surface::Surface& s, const GraphData& data, const
         const double v = Cell(data, i, j);
         surface::FillBox(s, v, y, 0, y + b, 0);
         surface::DrawBox(s, v, y, 0, y + b, 7);
-        if (std::fabs(v) > r.span / 50) SeriesFill(s, patterns, j, v / 2, y + b / 2);
+        if (std::fabs(v) > r.scale.span / 50) SeriesFill(s, patterns, j, v / 2, y + b / 2);
         y += b;
       }
     }
@@ -224,7 +206,7 @@ void GroupedHorizontalBarChart(surface::Surface& s, const GraphData& data, const
   // G-'s text is blanked too, so that no column of it shows in the next label.
   surface::SetColors(s, 2);
   for (int k = 0; k <= kScaleSteps; ++k) {
-    const std::string text = ChartNumberText(ScaleValue(r, k), 10);
+    const std::string text = ChartNumberText(ScaleValue(r.scale, k), 10);
     const int length = static_cast<int>(text.size());
     PrintAt(s, 2, 1, text);
     PutOnPage(s, 100 + 98 * k - 4 * length, 292, TakeImage(s, 0, 8, 8 * length, 15), PutAction::Xor);
@@ -255,13 +237,14 @@ void SeriesLinePlot(surface::Surface& s, const GraphData& data, const PatternSet
   const int xs = r.x;
   StartPlot(s, patterns, 81, 56, 600, 277);
   // With no X values the window keeps one unit of width.
-  surface::SetWindow(s, 0, r.smallest - r.span / 45, std::max(xs, 1), r.largest + r.span / 45, true);
+  surface::SetWindow(s, 0, r.scale.smallest - r.scale.span / 45, std::max(xs, 1), r.scale.largest + r.scale.span / 45,
+                     true);
   surface::SetColors(s, 7);
-  ValueGridLines(s, r, 0, xs, 0x8000);
+  ValueGridLines(s, r.scale, 0, xs, 0x8000);
   for (int i = 1; i <= xs; ++i) {
     for (int j = 1; j <= r.y; ++j) {
       const double x = i - 0.5, v = Cell(data, i, j);
-      surface::FillBox(s, x - xs / 260.0, v - r.span / 90, x + xs / 260.0, v + r.span / 90, j);
+      surface::FillBox(s, x - xs / 260.0, v - r.scale.span / 90, x + xs / 260.0, v + r.scale.span / 90, j);
     }
   }
   if (xs > 0) {
