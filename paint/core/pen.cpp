@@ -82,6 +82,15 @@ void ResetPenMode(PaintState& p) {
   p.mode_text = "Move";
 }
 
+void RunInMoveMode(surface::Surface& s, PaintState& p, void (*command)(surface::Surface&, PaintState&)) {
+  const PenMode mode = p.pen.mode;
+  p.pen.mode = PenMode::Move;
+  command(s, p);
+  surface::SetColors(s, p.pen.colour);
+  ClearStatusLine(s);
+  p.pen.mode = mode;
+}
+
 void SelectDraw(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Draw); }
 
 void SelectErase(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Erase); }

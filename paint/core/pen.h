@@ -13,6 +13,11 @@ void SetPenMode(PaintState& p, PenMode mode);
 // status text is "Move", without the blank that M gives.
 void ResetPenMode(PaintState& p);
 
+// Runs a command that picks points in Move mode, so that moving to a point
+// leaves no trace, then gives back the pen colour, a clear status line and
+// the user's mode, however the command ended.
+void RunInMoveMode(surface::Surface& s, PaintState& p, void (*command)(surface::Surface&, PaintState&));
+
 // The quick commands D, E and M.
 void SelectDraw(surface::Surface& s, PaintState& p);
 void SelectErase(surface::Surface& s, PaintState& p);

@@ -163,24 +163,14 @@ void MovePickedArea(surface::Surface& s, PaintState& p) {
 }  // namespace
 
 void Clipboard(surface::Surface& s, PaintState& p) {
-  const PenMode mode = p.pen.mode;
-  p.pen.mode = PenMode::Move;
-  const std::string choice =
-      MenuBar(s, p.images.menu_highlight, "    Cut       Paste      eXit    ", "CPX", p.pen.colour, p.macro);
-  if (choice == "C") Cut(s, p);
-  if (choice == "P") Paste(s, p);
-  surface::SetColors(s, p.pen.colour);
-  ClearStatusLine(s);
-  p.pen.mode = mode;
+  RunInMoveMode(s, p, [](surface::Surface& screen, PaintState& state) {
+    const std::string choice = MenuBar(screen, state.images.menu_highlight, "    Cut       Paste      eXit    ", "CPX",
+                                       state.pen.colour, state.macro);
+    if (choice == "C") Cut(screen, state);
+    if (choice == "P") Paste(screen, state);
+  });
 }
 
-void MovePartOfScreen(surface::Surface& s, PaintState& p) {
-  const PenMode mode = p.pen.mode;
-  p.pen.mode = PenMode::Move;
-  MovePickedArea(s, p);
-  ClearStatusLine(s);
-  surface::SetColors(s, p.pen.colour);
-  p.pen.mode = mode;
-}
+void MovePartOfScreen(surface::Surface& s, PaintState& p) { RunInMoveMode(s, p, MovePickedArea); }
 
 }  // namespace paint

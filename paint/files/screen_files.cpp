@@ -128,13 +128,8 @@ void LoadArea(surface::Surface& s, PaintState& p) {
 }  // namespace
 
 void SaveScreenFile(surface::Surface& s, PaintState& p) {
-  const PenMode mode = p.pen.mode;
-  p.pen.mode = PenMode::Move;
-  SaveArea(s, p);
-  surface::SetColors(s, p.pen.colour);
+  RunInMoveMode(s, p, SaveArea);
   p.files.transfer_area = {};
-  ClearStatusLine(s);
-  p.pen.mode = mode;
   // A file error while saving has had its effect; left set, it would make
   // the next file command's chooser report that no files are available.
   p.error_flag = ErrorFlag::None;

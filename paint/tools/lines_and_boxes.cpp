@@ -49,24 +49,8 @@ void DrawPickedBox(surface::Surface& s, PaintState& p) {
 
 }  // namespace
 
-// Both tools pick in Move mode, so that moving to a point leaves no trace,
-// and give the user's mode back however they end.
-void LineTool(surface::Surface& s, PaintState& p) {
-  const PenMode mode = p.pen.mode;
-  p.pen.mode = PenMode::Move;
-  DrawPickedLine(s, p);
-  ClearStatusLine(s);
-  surface::SetColors(s, p.pen.colour);
-  p.pen.mode = mode;
-}
+void LineTool(surface::Surface& s, PaintState& p) { RunInMoveMode(s, p, DrawPickedLine); }
 
-void BoxTool(surface::Surface& s, PaintState& p) {
-  const PenMode mode = p.pen.mode;
-  p.pen.mode = PenMode::Move;
-  DrawPickedBox(s, p);
-  surface::SetColors(s, p.pen.colour);
-  ClearStatusLine(s);
-  p.pen.mode = mode;
-}
+void BoxTool(surface::Surface& s, PaintState& p) { RunInMoveMode(s, p, DrawPickedBox); }
 
 }  // namespace paint
