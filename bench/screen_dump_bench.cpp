@@ -11,7 +11,7 @@
 #include <string>
 
 #include "media/band_encoder.h"
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 #include "paint/print/screen_dump.h"
 #include "surface/headless/headless.h"
 #include "surface/printer.h"

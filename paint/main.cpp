@@ -6,8 +6,9 @@
 
 #include "launch/start_surface.h"
 #include "paint/core/command_loop.h"
-#include "paint/core/paint_state.h"
 #include "paint/core/startup.h"
+#include "paint/fill/pattern_set.h"
+#include "paint/paint_state.h"
 #include "paint/quick_commands.h"
 #include "surface/cp437.h"
 #include "surface/options.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   surface::Surface s;
   launch::StartSurface(s, options, "KALMOTH");
   paint::PaintState p;
+  // Read first, before start-up installs the error handler, as it always was.
+  paint::LoadPatternFile(s, p.patterns);
   paint::StartUp(s, p, macro);
-  paint::CommandLoop(s, p, paint::QuickCommands());
+  paint::CommandLoop(s, p, p, paint::QuickCommands());
 }

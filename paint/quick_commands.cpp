@@ -8,6 +8,7 @@
 #include "paint/files/screen_files.h"
 #include "paint/fill/fill_command.h"
 #include "paint/graph/graph_menus.h"
+#include "paint/paint_state.h"
 #include "paint/present/dos_shell.h"
 #include "paint/present/run_macro.h"
 #include "paint/present/slide_show.h"
@@ -22,11 +23,17 @@ namespace paint {
 
 namespace {
 
+// Core's own commands take the part of the state core knows.
+template <void (*Command)(surface::Surface&, CoreState&)>
+void OnCore(surface::Surface& s, PaintState& p) {
+  Command(s, p);
+}
+
 constexpr std::array<QuickCommand, 30> kQuickCommands = {{
-    {'D', "draw", SelectDraw},
-    {'E', "erase", SelectErase},
-    {'M', "move without drawing", SelectMove},
-    {'H', "help screen", HelpScreen},
+    {'D', "draw", OnCore<SelectDraw>},
+    {'E', "erase", OnCore<SelectErase>},
+    {'M', "move without drawing", OnCore<SelectMove>},
+    {'H', "help screen", OnCore<HelpScreen>},
     {'K', "change colour", ChangeColor},
     {'C', "draw circle", CircleTool},
     {'B', "draw box", BoxTool},
@@ -49,8 +56,8 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'F', "reverse screen colours", ReverseVideo},
     {'N', "blank the screen", BlankTheScreen},
     {'V', "erase the status line for 5 seconds", EraseStatusLine},
-    {':', "go to coordinates", GoTo},
-    {';', "go to coordinates", GoTo},
+    {':', "go to coordinates", OnCore<GoTo>},
+    {';', "go to coordinates", OnCore<GoTo>},
     {'~', "run a macro program", RunMacroCommand},
     {'Y', "slide show (with the pen cursor out of the way)", SlideShow},
 }};

@@ -1,7 +1,7 @@
 // The quit sequence of key X and the main menu's Quit.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

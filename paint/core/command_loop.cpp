@@ -7,7 +7,7 @@
 
 namespace paint {
 
-void CommandLoop(surface::Surface& s, PaintState& p, std::span<const QuickCommand> commands) {
+void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole, std::span<const QuickCommand> commands) {
   ResetPenMode(p);
   for (;;) {
     PrintAt(s, 1, 1, "H: Help      [Esc]: Menu       " + p.mode_text, true);
@@ -18,7 +18,7 @@ void CommandLoop(surface::Surface& s, PaintState& p, std::span<const QuickComman
     }
     // A menu choice is carried out as its command key in this same pass.
     if (key == surface::KeyString(1, surface::kEsc) || key == "/") key = MainMenu(s, p);
-    RunQuickCommand(s, p, commands, key);
+    RunQuickCommand(s, whole, commands, key);
   }
 }
 

@@ -4,11 +4,13 @@
 #include <span>
 
 #include "paint/core/command_table.h"
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
-// Runs the commands of the table until one of them ends the program.
-[[noreturn]] void CommandLoop(surface::Surface& s, PaintState& p, std::span<const QuickCommand> commands);
+// Runs the commands of the table until one of them ends the program. p is
+// the core part of whole, the state the commands are given.
+[[noreturn]] void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole,
+                              std::span<const QuickCommand> commands);
 
 }  // namespace paint

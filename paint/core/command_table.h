@@ -4,9 +4,13 @@
 
 #include <span>
 
-#include "paint/core/paint_state.h"
+#include "surface/surface.h"
 
 namespace paint {
+
+// The whole state of the program, declared above core: core only hands it on
+// to the commands of the table.
+struct PaintState;
 
 using CommandAction = void (*)(surface::Surface&, PaintState&);
 

@@ -33,7 +33,7 @@ bool IsPrinterError(int code) {
 
 }  // namespace
 
-void HandleError(surface::Surface& s, PaintState& p, int code) {
+void HandleError(surface::Surface& s, CoreState& p, int code) {
   if (IsFileOrIndexError(code)) {
     p.error_flag = ErrorFlag::File;
     return;
@@ -68,7 +68,7 @@ void HandleError(surface::Surface& s, PaintState& p, int code) {
   surface::EndProgram(s, 1);
 }
 
-void InstallErrorHandler(surface::Surface& s, PaintState& p) {
+void InstallErrorHandler(surface::Surface& s, CoreState& p) {
   s.on_error = [&s, &p](int code) { HandleError(s, p, code); };
 }
 

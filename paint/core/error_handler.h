@@ -2,16 +2,16 @@
 // image operation reports its number here, and the operation then goes on.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
 // Handles one error number: file and index errors set ErrorFlag::File; printer
 // errors ask the user and set PrinterEsc or PrinterOther; anything else is shown
 // and ends the program with status 1, without writing the pattern file.
-void HandleError(surface::Surface& s, PaintState& p, int code);
+void HandleError(surface::Surface& s, CoreState& p, int code);
 
 // Makes HandleError receive the surface's errors from now on.
-void InstallErrorHandler(surface::Surface& s, PaintState& p);
+void InstallErrorHandler(surface::Surface& s, CoreState& p);
 
 }  // namespace paint

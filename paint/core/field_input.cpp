@@ -9,13 +9,13 @@ namespace paint {
 
 namespace {
 
-void ToggleBlockCursor(surface::Surface& s, const PaintState& p, int row, int col) {
+void ToggleBlockCursor(surface::Surface& s, const CoreState& p, int row, int col) {
   surface::PutImage(s, 8 * (col - 1), 8 * (row - 1), p.images.field_cursor, surface::PutAction::Xor);
 }
 
 }  // namespace
 
-void FieldInput(surface::Surface& s, PaintState& p, int first, int last, std::string& text, int block_cursor) {
+void FieldInput(surface::Surface& s, CoreState& p, int first, int last, std::string& text, int block_cursor) {
   using surface::ExtendedKey;
   namespace scan = surface::scan;
   const int row = surface::CursorRow(s);

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
 // Edits the field of columns first-last on the current text row and returns,
 // in text, exactly what its cells show when Enter or Esc ends it. block_cursor
 // non-zero shows the block cursor (graphics screen).
-void FieldInput(surface::Surface& s, PaintState& p, int first, int last, std::string& text, int block_cursor);
+void FieldInput(surface::Surface& s, CoreState& p, int first, int last, std::string& text, int block_cursor);
 
 }  // namespace paint

@@ -68,7 +68,7 @@ constexpr std::array<HelpArrow, 4> kArrows = {{
 
 }  // namespace
 
-void HelpScreen(surface::Surface& s, PaintState& p) {
+void HelpScreen(surface::Surface& s, CoreState& p) {
   ClearStatusLine(s);
   TogglePenCursor(s, p);
   SwapPages(s, p);

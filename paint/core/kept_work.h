@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "paint/fill/pattern_set.h"
+#include "paint/core/pattern_set_data.h"
 
 namespace paint {
 

@@ -2,7 +2,7 @@
 // played, with "?" turned into a pause the keyboard answers.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 

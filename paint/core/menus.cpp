@@ -87,13 +87,13 @@ constexpr Submenu kEditMenu = {"Move image  Clipboard   Reverse     Blank   Pain
                                "MCRBPSX",
                                {{{'M', 'W'}, {'C', 'A'}, {'R', 'F'}, {'B', 'N'}, {'P', 'Z'}, {'S', 'Y'}}}};
 
-std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view letters) {
+std::string OpenMenu(surface::Surface& s, CoreState& p, std::string_view labels, std::string_view letters) {
   return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
 }
 
 // Runs a submenu and returns the command key chosen, empty for none. eXit and
 // the empty choice of an ended macro match no item.
-surface::KeyString RunSubmenu(surface::Surface& s, PaintState& p, const Submenu& menu) {
+surface::KeyString RunSubmenu(surface::Surface& s, CoreState& p, const Submenu& menu) {
   const std::string choice = OpenMenu(s, p, menu.labels, menu.letters);
   surface::KeyString key;
   for (const MenuItem& item : menu.items) {
@@ -111,7 +111,7 @@ surface::KeyString RunSubmenu(surface::Surface& s, PaintState& p, const Submenu&
 
 }  // namespace
 
-surface::KeyString MainMenu(surface::Surface& s, PaintState& p) {
+surface::KeyString MainMenu(surface::Surface& s, CoreState& p) {
   const std::string choice =
       OpenMenu(s, p, "    Pen      Shapes   Disk/print    Edit       Graph      Quit       eXit    ", "PSDEGQX");
   surface::KeyString key;

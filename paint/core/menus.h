@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
@@ -16,6 +16,6 @@ std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::s
 
 // The menu system opened by Esc or "/": the command key chosen for the command
 // loop, or empty when the choice was eXit, a pen mode or a macro that ended.
-surface::KeyString MainMenu(surface::Surface& s, PaintState& p);
+surface::KeyString MainMenu(surface::Surface& s, CoreState& p);
 
 }  // namespace paint

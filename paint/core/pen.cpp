@@ -45,7 +45,7 @@ constexpr std::array<PenCorner, 4> kCorners = {{
     {scan::kCtrlEnd, '!', kPenMinX, kPenMaxY},
 }};
 
-void PenStep(surface::Surface& s, PaintState& p, int dx, int dy) {
+void PenStep(surface::Surface& s, CoreState& p, int dx, int dy) {
   PenState& pen = p.pen;
   TogglePenCursor(s, p);
   bool moved = true;
@@ -71,33 +71,33 @@ void PenStep(surface::Surface& s, PaintState& p, int dx, int dy) {
 
 }  // namespace
 
-void SetPenMode(PaintState& p, PenMode mode) {
+void SetPenMode(CoreState& p, PenMode mode) {
   p.pen.mode = mode;
   // Five characters each, so that each covers the last on the status line.
   p.mode_text = mode == PenMode::Draw ? "Draw " : mode == PenMode::Erase ? "Erase" : "Move ";
 }
 
-void ResetPenMode(PaintState& p) {
+void ResetPenMode(CoreState& p) {
   p.pen.mode = PenMode::Move;
   p.mode_text = "Move";
 }
 
-void RunInMoveMode(surface::Surface& s, PaintState& p, void (*command)(surface::Surface&, PaintState&)) {
+void RunInMoveMode(surface::Surface& s, CoreState& p, const std::function<void()>& command) {
   const PenMode mode = p.pen.mode;
   p.pen.mode = PenMode::Move;
-  command(s, p);
+  command();
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
   p.pen.mode = mode;
 }
 
-void SelectDraw(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Draw); }
+void SelectDraw(surface::Surface&, CoreState& p) { SetPenMode(p, PenMode::Draw); }
 
-void SelectErase(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Erase); }
+void SelectErase(surface::Surface&, CoreState& p) { SetPenMode(p, PenMode::Erase); }
 
-void SelectMove(surface::Surface&, PaintState& p) { SetPenMode(p, PenMode::Move); }
+void SelectMove(surface::Surface&, CoreState& p) { SetPenMode(p, PenMode::Move); }
 
-void TogglePenCursor(surface::Surface& s, const PaintState& p) {
+void TogglePenCursor(surface::Surface& s, const CoreState& p) {
   surface::PutImage(s, p.pen.x, p.pen.y, p.images.pen_cursor, surface::PutAction::Xor);
 }
 
@@ -106,7 +106,7 @@ bool IsPenKey(const surface::KeyString& key) {
   return key.size() == 1 && std::string_view("12346789!#&(").find(key[0]) != std::string_view::npos;
 }
 
-void MovePen(surface::Surface& s, PaintState& p, const surface::KeyString& key) {
+void MovePen(surface::Surface& s, CoreState& p, const surface::KeyString& key) {
   for (const PenDirection& d : kDirections) {
     if (key == surface::ExtendedKey(d.slow_scan)) {
       PenStep(s, p, d.dx, d.dy);
@@ -139,7 +139,7 @@ bool PenCoordinate(const std::string& typed, int low, int high, int& out) {
 namespace {
 
 // Asks on the status line until the answer gives a coordinate in range.
-int AskPenCoordinate(surface::Surface& s, PaintState& p, const char* prompt, int low, int high) {
+int AskPenCoordinate(surface::Surface& s, CoreState& p, const char* prompt, int low, int high) {
   const int first = static_cast<int>(std::string_view(prompt).size()) + 1;
   int value = 0;
   for (;;) {
@@ -153,7 +153,7 @@ int AskPenCoordinate(surface::Surface& s, PaintState& p, const char* prompt, int
 
 }  // namespace
 
-void GoTo(surface::Surface& s, PaintState& p) {
+void GoTo(surface::Surface& s, CoreState& p) {
   TogglePenCursor(s, p);
   p.pen.x = AskPenCoordinate(s, p, "Horizontal position (2 to 637): ", kPenMinX, kPenMaxX);
   p.pen.y = AskPenCoordinate(s, p, "Vertical position (10 to 347): ", kPenMinY, kPenMaxY);

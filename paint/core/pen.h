@@ -1,39 +1,42 @@
 // Freehand pen: its modes, keypad movement with drawing or erasing, corner jumps, go-to.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include <functional>
+
+#include "paint/core/core_state.h"
 
 namespace paint {
 
 // Sets the pen mode with the status text D, E, M and the pen menu give it:
 // "Draw ", "Erase" or "Move ".
-void SetPenMode(PaintState& p, PenMode mode);
+void SetPenMode(CoreState& p, PenMode mode);
 
 // Move mode as the command loop starts it and a declined quit leaves it: the
 // status text is "Move", without the blank that M gives.
-void ResetPenMode(PaintState& p);
+void ResetPenMode(CoreState& p);
 
 // Runs a command that picks points in Move mode, so that moving to a point
 // leaves no trace, then gives back the pen colour, a clear status line and
-// the user's mode, however the command ended.
-void RunInMoveMode(surface::Surface& s, PaintState& p, void (*command)(surface::Surface&, PaintState&));
+// the user's mode, however the command ended. The command is a feature's,
+// with the whole state bound in, which core does not see.
+void RunInMoveMode(surface::Surface& s, CoreState& p, const std::function<void()>& command);
 
 // The quick commands D, E and M.
-void SelectDraw(surface::Surface& s, PaintState& p);
-void SelectErase(surface::Surface& s, PaintState& p);
-void SelectMove(surface::Surface& s, PaintState& p);
+void SelectDraw(surface::Surface& s, CoreState& p);
+void SelectErase(surface::Surface& s, CoreState& p);
+void SelectMove(surface::Surface& s, CoreState& p);
 
 // Puts the pen cursor with XOR at the pen position (shows or removes it).
-void TogglePenCursor(surface::Surface& s, const PaintState& p);
+void TogglePenCursor(surface::Surface& s, const CoreState& p);
 
 // Carries out one pen key; keys it does not know are ignored.
-void MovePen(surface::Surface& s, PaintState& p, const surface::KeyString& key);
+void MovePen(surface::Surface& s, CoreState& p, const surface::KeyString& key);
 
 // True for the keys the command loop hands to MovePen.
 bool IsPenKey(const surface::KeyString& key);
 
 // Asks for a position until a valid one is given and moves the pen there.
-void GoTo(surface::Surface& s, PaintState& p);
+void GoTo(surface::Surface& s, CoreState& p);
 
 // The pen coordinate a typed position gives: its number minus 2, rounded
 // half to even; false when it is no finite number in [low, high].

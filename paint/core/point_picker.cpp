@@ -19,7 +19,7 @@ bool IsPickerPenKey(const surface::KeyString& key) {
 
 }  // namespace
 
-PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view shown_prompt) {
+PickResult PointPicker(surface::Surface& s, CoreState& p, std::string_view shown_prompt) {
   const surface::KeyString f3 = surface::ExtendedKey(surface::scan::kF1 + 2);
   for (;;) {
     const int64_t pauses = p.macro.pauses;
@@ -36,7 +36,7 @@ PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view show
   }
 }
 
-PickResult PickPointWithPrompt(surface::Surface& s, PaintState& p, std::string_view prompt) {
+PickResult PickPointWithPrompt(surface::Surface& s, CoreState& p, std::string_view prompt) {
   const std::string shown = Padded(prompt, 78);
   PrintAt(s, 1, 1, shown, true);
   return PointPicker(s, p, shown);

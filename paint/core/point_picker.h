@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
@@ -16,10 +16,10 @@ enum class PickResult { Set, Cancelled };
 // trace set Move first. `shown_prompt` is the status line the caller printed
 // at row 1 with end of line; the picker prints it again only when a "?" pause
 // has cleared it.
-PickResult PointPicker(surface::Surface& s, PaintState& p, std::string_view shown_prompt);
+PickResult PointPicker(surface::Surface& s, CoreState& p, std::string_view shown_prompt);
 
 // Prints `prompt` over the whole status line (padded to 78) and runs the
 // picker: the way every command that sets points asks for one.
-PickResult PickPointWithPrompt(surface::Surface& s, PaintState& p, std::string_view prompt);
+PickResult PickPointWithPrompt(surface::Surface& s, CoreState& p, std::string_view prompt);
 
 }  // namespace paint

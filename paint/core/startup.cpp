@@ -56,8 +56,7 @@ void CaptureCursorImages(surface::Surface& s, CursorImages& images) {
 
 }  // namespace
 
-void StartUp(surface::Surface& s, PaintState& p, const std::string& command_line) {
-  LoadPatternFile(s, p.patterns);
+void StartUp(surface::Surface& s, CoreState& p, const std::string& command_line) {
   InstallErrorHandler(s, p);
   p.macro.name = Trimmed(command_line);
   if (p.macro.name.empty()) ShowTitleScreen(s);

@@ -4,14 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
-// Reads the pattern file, installs the error handler, takes the command line
-// as the macro to play (or shows the title screen when it is empty), captures
-// the cursor images and leaves the graphics page ready with the pen shown.
-void StartUp(surface::Surface& s, PaintState& p, const std::string& command_line);
+// Installs the error handler, takes the command line as the macro to play (or
+// shows the title screen when it is empty), captures the cursor images and
+// leaves the graphics page ready with the pen shown. The pattern file is read
+// before, by the program above core, so that the tiles it notes as kept are
+// the file's.
+void StartUp(surface::Surface& s, CoreState& p, const std::string& command_line);
 
 // The title screen's own lines, at the lengths the layout leaves for them.
 inline constexpr std::string_view kProductTitle = "KALMOTH PICTURE KIT";

@@ -6,7 +6,7 @@
 
 namespace paint {
 
-void SwapPages(surface::Surface& s, PaintState& p) {
+void SwapPages(surface::Surface& s, CoreState& p) {
   std::swap(p.active_page, p.other_page);
   surface::SetScreenMode(s, surface::Mode::Graphics, p.active_page, p.active_page);
   ClearStatusLine(s);

@@ -8,7 +8,7 @@ constexpr int kAreaTop = 8;
 
 // The drawing area of the picture page with the pen cursor taken off by XOR,
 // as TogglePenCursor would.
-std::vector<uint8_t> PictureWithoutCursor(const surface::Surface& s, const PaintState& p) {
+std::vector<uint8_t> PictureWithoutCursor(const surface::Surface& s, const CoreState& p) {
   const std::vector<uint8_t>& page = s.pages[0];
   if (page.size() < static_cast<size_t>(surface::kWidth) * surface::kHeight) return {};
   std::vector<uint8_t> area(page.begin() + static_cast<long>(kAreaTop) * surface::kWidth, page.end());
@@ -26,15 +26,15 @@ std::vector<uint8_t> PictureWithoutCursor(const surface::Surface& s, const Paint
 
 }  // namespace
 
-void NotePictureKept(const surface::Surface& s, PaintState& p) { p.kept.picture = PictureWithoutCursor(s, p); }
+void NotePictureKept(const surface::Surface& s, CoreState& p) { p.kept.picture = PictureWithoutCursor(s, p); }
 
-void NoteTilesKept(PaintState& p) { p.kept.tiles = p.patterns.tiles; }
+void NoteTilesKept(CoreState& p) { p.kept.tiles = p.patterns.tiles; }
 
-bool HoldsUnsavedWork(const surface::Surface& s, const PaintState& p) {
+bool HoldsUnsavedWork(const surface::Surface& s, const CoreState& p) {
   return p.patterns.tiles != p.kept.tiles || PictureWithoutCursor(s, p) != p.kept.picture;
 }
 
-void OfferUnsavedWork(surface::Surface& s, const PaintState& p) {
+void OfferUnsavedWork(surface::Surface& s, const CoreState& p) {
   s.unsaved_work = [&s, &p] { return HoldsUnsavedWork(s, p); };
 }
 

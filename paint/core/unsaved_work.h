@@ -1,20 +1,20 @@
 // Whether the paint program holds work a sudden end would lose.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/core/core_state.h"
 
 namespace paint {
 
 // The picture now on the page (with the pen cursor shown) is the one on disk:
 // called at start-up and after the whole picture is saved or loaded.
-void NotePictureKept(const surface::Surface& s, PaintState& p);
+void NotePictureKept(const surface::Surface& s, CoreState& p);
 // The tiles now held are the ones on disk.
-void NoteTilesKept(PaintState& p);
+void NoteTilesKept(CoreState& p);
 // True when the picture differs from the one kept, or the tiles were edited.
 // A pen cursor that happens to be off counts as a change: asking once too
 // often is harmless, not asking would lose work.
-bool HoldsUnsavedWork(const surface::Surface& s, const PaintState& p);
+bool HoldsUnsavedWork(const surface::Surface& s, const CoreState& p);
 // Lets the window ask before a close throws unsaved work away.
-void OfferUnsavedWork(surface::Surface& s, const PaintState& p);
+void OfferUnsavedWork(surface::Surface& s, const CoreState& p);
 
 }  // namespace paint

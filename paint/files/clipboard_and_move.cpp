@@ -163,14 +163,16 @@ void MovePickedArea(surface::Surface& s, PaintState& p) {
 }  // namespace
 
 void Clipboard(surface::Surface& s, PaintState& p) {
-  RunInMoveMode(s, p, [](surface::Surface& screen, PaintState& state) {
-    const std::string choice = MenuBar(screen, state.images.menu_highlight, "    Cut       Paste      eXit    ", "CPX",
-                                       state.pen.colour, state.macro);
-    if (choice == "C") Cut(screen, state);
-    if (choice == "P") Paste(screen, state);
+  RunInMoveMode(s, p, [&] {
+    const std::string choice =
+        MenuBar(s, p.images.menu_highlight, "    Cut       Paste      eXit    ", "CPX", p.pen.colour, p.macro);
+    if (choice == "C") Cut(s, p);
+    if (choice == "P") Paste(s, p);
   });
 }
 
-void MovePartOfScreen(surface::Surface& s, PaintState& p) { RunInMoveMode(s, p, MovePickedArea); }
+void MovePartOfScreen(surface::Surface& s, PaintState& p) {
+  RunInMoveMode(s, p, [&] { MovePickedArea(s, p); });
+}
 
 }  // namespace paint

@@ -2,7 +2,7 @@
 // cut and paste, and picking a rectangle up to drag it with the keypad.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

@@ -128,7 +128,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
 }  // namespace
 
 void SaveScreenFile(surface::Surface& s, PaintState& p) {
-  RunInMoveMode(s, p, SaveArea);
+  RunInMoveMode(s, p, [&] { SaveArea(s, p); });
   p.files.transfer_area = {};
   // A file error while saving has had its effect; left set, it would make
   // the next file command's chooser report that no files are available.

@@ -2,7 +2,7 @@
 // quick commands S and L, a rectangle the user picks with Q and I.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

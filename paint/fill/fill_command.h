@@ -3,7 +3,7 @@
 // pattern editor.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

@@ -2,7 +2,7 @@
 // scratch page, recoloured cell by cell and read back into the tile.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

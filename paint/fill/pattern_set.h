@@ -1,5 +1,5 @@
-// The pattern set: the 32-character settings record and the twenty 8 x 8
-// tiles, kept between runs in the pattern file.
+// The pattern set's file, where it is kept between runs, its defaults and
+// the chart settings of its record; the set itself is core/pattern_set_data.h.
 #pragma once
 
 #include <array>
@@ -7,25 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "paint/core/pattern_set_data.h"
+
 namespace surface {
 struct Surface;
 }
 
 namespace paint {
 
-constexpr int kTileCount = 20;
-constexpr int kTileBytes = 32;
-constexpr int kSettingsLength = 32;
 constexpr std::string_view kPatternFileName = "KALMOTH.PAT";
-
-// 8 rows of 4 bytes; per row the planes of value 1, 2, 4, 8; bit 7 leftmost.
-using Tile = std::array<uint8_t, kTileBytes>;
-
-struct PatternSet {
-  // 1-29 printer label, 30 chart-border digit, 31 item fill mode, 32 grid fill mode.
-  std::string settings;
-  std::array<Tile, kTileCount> tiles{};
-};
 
 // Attributes 0-15 as four binary digits, most significant first; the pattern
 // editor splits a pixel into its planes with it.

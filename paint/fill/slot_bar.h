@@ -3,7 +3,7 @@
 // digit. The fill command and the colour choice both choose with it.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

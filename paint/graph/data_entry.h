@@ -3,7 +3,7 @@
 // that ends both. Every routine returns to the graphics page, cleared.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

@@ -3,7 +3,7 @@
 // the title, the counts, the X names, the Y names, then one value per line).
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

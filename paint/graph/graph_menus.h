@@ -2,7 +2,7 @@
 // menu's Graph), the data-source menus and the chart menus.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

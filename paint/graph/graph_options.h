@@ -4,7 +4,7 @@
 // outlive the run.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

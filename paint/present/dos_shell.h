@@ -2,7 +2,7 @@
 // run one line at a time on the scratch page, the picture left untouched.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

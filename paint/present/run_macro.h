@@ -1,7 +1,7 @@
 // Run Macro Program (quick command ~): a macro file chosen to play as keystrokes.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

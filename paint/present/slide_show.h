@@ -2,7 +2,7 @@
 // pictures shown one after another on the page, timed or stepped by keys.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 #include "paint/present/slide_list.h"
 
 namespace paint {

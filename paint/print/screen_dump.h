@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "media/band_encoder.h"
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "paint/core/paint_state.h"
 #include "paint/core/screen_text.h"
+#include "paint/paint_state.h"
 #include "paint/tools/colour_screen.h"
 #include "paint_run.h"
 #include "surface/headless/headless.h"

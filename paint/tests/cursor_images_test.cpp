@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "paint/core/paint_state.h"
 #include "paint/core/startup.h"
+#include "paint/paint_state.h"
 #include "surface/headless/headless.h"
 
 namespace paint_test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "paint/core/error_handler.h"
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 #include "paint_run.h"
 #include "surface/headless/headless.h"
 

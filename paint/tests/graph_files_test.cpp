@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "paint/core/error_handler.h"
-#include "paint/core/paint_state.h"
 #include "paint/graph/data_files.h"
+#include "paint/paint_state.h"
 #include "paint_run.h"
 #include "surface/headless/headless.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "paint/core/paint_state.h"
 #include "paint/core/screen_text.h"
+#include "paint/paint_state.h"
 #include "paint/present/slide_show.h"
 #include "paint_run.h"
 #include "surface/headless/headless.h"

@@ -4,6 +4,7 @@
 #include "paint/core/pen.h"
 #include "paint/core/startup.h"
 #include "paint/core/unsaved_work.h"
+#include "paint/paint_state.h"
 #include "paint_run.h"
 #include "surface/headless/headless.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

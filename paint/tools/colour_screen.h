@@ -2,7 +2,7 @@
 // (R), reverse video (F), blank the screen (N) and erase the status line (V).
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

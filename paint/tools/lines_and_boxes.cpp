@@ -49,8 +49,12 @@ void DrawPickedBox(surface::Surface& s, PaintState& p) {
 
 }  // namespace
 
-void LineTool(surface::Surface& s, PaintState& p) { RunInMoveMode(s, p, DrawPickedLine); }
+void LineTool(surface::Surface& s, PaintState& p) {
+  RunInMoveMode(s, p, [&] { DrawPickedLine(s, p); });
+}
 
-void BoxTool(surface::Surface& s, PaintState& p) { RunInMoveMode(s, p, DrawPickedBox); }
+void BoxTool(surface::Surface& s, PaintState& p) {
+  RunInMoveMode(s, p, [&] { DrawPickedBox(s, p); });
+}
 
 }  // namespace paint

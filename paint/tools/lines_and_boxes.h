@@ -2,7 +2,7 @@
 // line segment, or a box outline with an optional fill.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

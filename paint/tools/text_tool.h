@@ -2,7 +2,7 @@
 // characters on the function keys.
 #pragma once
 
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 
 namespace paint {
 

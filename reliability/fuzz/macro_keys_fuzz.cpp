@@ -5,7 +5,7 @@
 #include <string>
 
 #include "paint/core/key_reader.h"
-#include "paint/core/paint_state.h"
+#include "paint/paint_state.h"
 #include "reliability/fuzz/fuzz_target.h"
 #include "surface/headless/headless.h"
 #include "surface/surface.h"

@@ -1,16 +1,14 @@
-// The shared state of the paint program: one plain struct, owned by main and
-// passed by reference to every command that uses it. A field is declared once
-// its feature exists; a feature's data comes from that folder's data header.
+// The part of the paint program's state that core itself reads and writes:
+// pen, error flag, page pair, macro, cursor images, the pattern set and what
+// is kept on disk. The whole state, PaintState, sits above every feature
+// folder and extends this one, so that core's routines take it as it is.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "paint/core/kept_work.h"
-#include "paint/files/files_state.h"
-#include "paint/fill/pattern_set.h"
-#include "paint/graph/graph_data.h"
-#include "paint/present/present_state.h"
+#include "paint/core/pattern_set_data.h"
 #include "surface/surface.h"
 
 namespace paint {
@@ -60,27 +58,17 @@ struct CursorImages {
   surface::Image field_cursor;    // 8 x 8 block of the field input
 };
 
-struct PaintState {
+struct CoreState {
   PenState pen;
-  int background = 0;  // the colour attribute 0 is shown in (SetColors' background)
   std::string mode_text = "Move";
   ErrorFlag error_flag = ErrorFlag::None;
-  int cancel_flag = 0;                   // 5 when the file chooser was left or named a missing file
   bool answering_printer_error = false;  // the error handler is reading the key for its message
   int active_page = 0;                   // the page pair SwapPages exchanges
   int other_page = 1;
-  PatternSet patterns;
+  PatternSet patterns;  // read and written by the fill folder; core compares the tiles with those kept
   MacroPlayback macro;
   CursorImages images;
-  // The general image buffer the drawing tools and the move command share.
-  surface::Image scratch_image;
-  FilesState files;  // transfer area, shared file name, clipboard
-  KeptWork kept;     // what is safe on disk, for the close question
-  // The slide show's delay, kept for the whole run.
-  PresentState present;
-  // The graph generator's data, kept for the whole run, and its reordering copies.
-  GraphData graph;
-  GraphScratch graph_scratch;
+  KeptWork kept;  // what is safe on disk, for the close question
 };
 
 }  // namespace paint

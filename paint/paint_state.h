@@ -1,0 +1,29 @@
+// The shared state of the paint program: one plain struct, owned by main and
+// passed by reference to every command that uses it. Core's part is
+// CoreState, which this extends with each feature's data, declared once the
+// feature exists and taken from that folder's data header. It sits above
+// core, beside main and the quick-command table, so that core cannot see it.
+#pragma once
+
+#include "paint/core/core_state.h"
+#include "paint/files/files_state.h"
+#include "paint/graph/graph_data.h"
+#include "paint/present/present_state.h"
+#include "surface/surface.h"
+
+namespace paint {
+
+struct PaintState : CoreState {
+  int background = 0;   // the colour attribute 0 is shown in (SetColors' background)
+  int cancel_flag = 0;  // 5 when the file chooser was left or named a missing file
+  // The general image buffer the drawing tools and the move command share.
+  surface::Image scratch_image;
+  FilesState files;  // transfer area, shared file name, clipboard
+  // The slide show's delay, kept for the whole run.
+  PresentState present;
+  // The graph generator's data, kept for the whole run, and its reordering copies.
+  GraphData graph;
+  GraphScratch graph_scratch;
+};
+
+}  // namespace paint
