@@ -59,7 +59,7 @@ int FileErrorFromErrno(int e) {
   }
 }
 
-void ReportErrno(Surface& s, int e) { ReportError(s, FileErrorFromErrno(e)); }
+void ReportErrno(Surface& s, int e) { ReportErrorWithCause(s, FileErrorFromErrno(e), e); }
 
 bool BadName(std::string_view name) { return name.empty() || name.find('\0') != std::string_view::npos; }
 
@@ -560,6 +560,12 @@ bool NameExists(std::string_view name) {
   if (BadName(name)) return false;
   struct stat st {};
   return lstat(DiskPath(name).c_str(), &st) == 0;
+}
+
+bool IsRegularFile(std::string_view name) {
+  if (BadName(name)) return false;
+  struct stat st {};
+  return stat(DiskPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsPlainFile(std::string_view name) {

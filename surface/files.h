@@ -96,6 +96,9 @@ bool FileExists(std::string_view name);
 bool NameExists(std::string_view name);
 // The name is a regular file itself, not a link, folder or device.
 bool IsPlainFile(std::string_view name);
+// A regular file is at the name, itself or through links (not a folder,
+// device or pipe, whose reading could be endless or block).
+bool IsRegularFile(std::string_view name);
 // Nothing is at the name but perhaps a link that leads nowhere, and the folder
 // the name would be made in is there: opening it for output makes a new file.
 bool IsNewFileName(std::string_view name);

@@ -197,7 +197,8 @@ TEST(ScreenFiles, ASaveOntoAFolderIsReportedAndTheProgramGoesOn) {
   run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir,
                                            kPastTitle + "d 6 s PIC <Enter> <snap failed> <Space> <snap after>");
   ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(Trimmed(run.Row("failed", 1)), "Disk error 75 . Strike any key to continue program.");
+  EXPECT_EQ(Trimmed(run.Row("failed", 1)),
+            "Path/File access error (disk error 75). Strike any key to continue program.");
   EXPECT_EQ(Trimmed(run.Row("after", 1)), kStatus + "Draw");
   EXPECT_TRUE(std::filesystem::is_directory(run.dir + "/PIC.EGA"));
   EXPECT_TRUE(std::filesystem::is_empty(run.dir + "/PIC.EGA"));
