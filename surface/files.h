@@ -27,16 +27,20 @@ struct Surface;
 // WriteFileBytes); Close counts CloseFile; Rename counts the commits of a
 // replacement (the rename over the old file, or the rewrite of a linked one).
 struct FileFaults {
-  enum class Kind { None, Open, Write, Full, Close, Rename };
+  // Kill: the process kills itself (SIGKILL) at the N-th step of a rewrite in
+  // place (backup made, journal noted, each piece copied, backup removed), as
+  // a power cut would, so that the journal's recovery can be tested.
+  enum class Kind { None, Open, Write, Full, Close, Rename, Kill };
   Kind kind = Kind::None;
   int64_t nth = 0;
   int64_t opens = 0;  // operations of each kind made so far
   int64_t writes = 0;
   int64_t closes = 0;
   int64_t renames = 0;
+  int64_t rewrite_steps = 0;
 };
 
-// Reads "KIND:N" (KIND open, write, full, close or rename; N from 1 to 999999999).
+// Reads "KIND:N" (KIND open, write, full, close, rename or kill; N from 1 to 999999999).
 // False, leaving `faults` as it was, when the text is not of that form.
 bool ParseFileFault(std::string_view text, FileFaults& faults);
 

@@ -154,6 +154,14 @@ struct Surface {
   // Failures the file layer makes on purpose (tests only; none by default).
   FileFaults file_faults;
 
+  // Where the program keeps what it keeps for the user between runs (the
+  // save journal, recovery files); empty: nothing is kept. Peers are the
+  // other program's folders, whose interrupted saves are put right too.
+  std::string state_dir;
+  std::vector<std::string> peer_state_dirs;
+  // Folders whose temporaries left by ended writers were already removed.
+  std::vector<std::string> swept_folders;
+
   // Bumped by every operation that may change what is shown, so a front end
   // can skip presenting an unchanged frame.
   uint64_t generation = 0;

@@ -268,7 +268,7 @@ TEST_F(PrintRun, AMissingEmptyOrDamagedPictureEndsTheJob) {
 
 // A device read as a picture would never end: it is refused unread, as a missing file is.
 TEST_F(PrintRun, ADeviceNamedAsAPictureIsRefusedUnread) {
-  std::filesystem::create_symlink("/dev/zero", "pic.ega");
+  std::filesystem::create_symlink("/dev/zero", dir + "/pic.ega");
   RunOn({"A", "~~pic.ega/L/P", "B"}, "P P <idle 1> <snap missing> <Space> <snap after>");
   ExpectAt("missing", 12, 18, "The graphics file you defined does not exist.");
   ExpectAt("after", 9, 31, " [E]dit file      ");
