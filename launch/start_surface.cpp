@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "surface/headless/headless.h"
+#include "surface/save_journal.h"
 #include "surface/sdl/window_module.h"
 
 namespace launch {
@@ -76,6 +77,32 @@ bool AttachWindow(surface::Surface& s, const surface::Options& options, const ch
   return false;
 }
 
+// The state folder: the one named for a headless run (none unless named, so
+// scripts and tests never touch the user's home), else the program's XDG
+// folder, whose sibling of the other program is looked at too. A folder that
+// cannot be made costs one line and the journal, nothing else.
+void SetStateFolders(surface::Surface& s, const surface::Options& options, bool headless) {
+  const std::string dir = headless ? options.state_dir : surface::DefaultStateFolder(options.program);
+  if (dir.empty()) return;
+  std::string why;
+  if (!surface::PrepareStateFolder(dir, why)) {
+    std::fprintf(stderr, "%s: cannot use the state folder %s (%s); saves go on without their journal\n",
+                 options.program.c_str(), dir.c_str(), why.c_str());
+    return;
+  }
+  s.state_dir = dir;
+  if (!headless) {
+    for (const char* peer : {"kalmoth", "rondely"}) {
+      if (options.program != peer) s.peer_state_dirs.push_back(surface::DefaultStateFolder(peer));
+    }
+  }
+  std::vector<std::string> dirs = s.peer_state_dirs;
+  dirs.insert(dirs.begin(), s.state_dir);
+  for (const std::string& line : surface::RecoverInterruptedSaves(dirs)) {
+    std::fprintf(stderr, "%s: %s\n", options.program.c_str(), line.c_str());
+  }
+}
+
 }  // namespace
 
 void StartSurface(surface::Surface& s, const surface::Options& options, const char* title) {
@@ -93,10 +120,12 @@ void StartSurface(surface::Surface& s, const surface::Options& options, const ch
       std::exit(1);
     }
     surface::AttachHeadless(s, std::move(config));
+    SetStateFolders(s, options, true);
     return;
   }
   if (options.frontend == "sdl" || DisplayNamed()) {
     if (!AttachWindow(s, options, title, error)) FailStart(title, error);
+    SetStateFolders(s, options, false);
     return;
   }
   FailStart(title, std::string("no display to open a window on") + kHeadlessHint);

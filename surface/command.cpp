@@ -166,6 +166,10 @@ struct CommandInput {
   std::deque<std::pair<KeyString, size_t>> sent;  // keys sent, and the bytes each became
   std::deque<KeyString> kept;                     // keys for whatever reads after the command
   bool interrupted = false;
+  // Once no key can come again, our end is closed so that the command sees
+  // the end of its input; this read end of the same pipe still tells what it
+  // left unread.
+  int unread_probe = -1;
 };
 
 void HideEcho(Surface& s, CommandInput& in) {
@@ -213,7 +217,8 @@ ssize_t WriteWithoutBrokenPipe(int fd, const char* data, size_t size) {
 // The keys sent that the command has not read, oldest first; forgets all sent.
 std::deque<KeyString> TakeUnread(CommandInput& in) {
   int in_pipe = 0;
-  if (in.fd < 0 || ioctl(in.fd, FIONREAD, &in_pipe) != 0) in_pipe = 0;
+  const int pipe_fd = in.fd >= 0 ? in.fd : in.unread_probe;
+  if (pipe_fd < 0 || ioctl(pipe_fd, FIONREAD, &in_pipe) != 0) in_pipe = 0;
   size_t unread = in.queued.size() + static_cast<size_t>(std::max(in_pipe, 0));
   std::deque<KeyString> keys;
   // A key whose bytes were read in part counts as read.
@@ -232,7 +237,7 @@ std::deque<KeyString> TakeUnread(CommandInput& in) {
 // reading); otherwise they are dropped (Ctrl+C) or stay in the pipe for the
 // command to read before its end of input (Ctrl+Z).
 void EndInput(Surface& s, CommandInput& in, bool hand_back) {
-  if (in.fd < 0) return;
+  if (in.fd < 0 && in.unread_probe < 0) return;
   HideEcho(s, in);
   if (hand_back) {
     std::deque<KeyString> keys = TakeUnread(in);
@@ -242,8 +247,10 @@ void EndInput(Surface& s, CommandInput& in, bool hand_back) {
   in.line.clear();
   in.sent.clear();
   in.queued.clear();
-  close(in.fd);
+  if (in.fd >= 0) close(in.fd);
   in.fd = -1;
+  if (in.unread_probe >= 0) close(in.unread_probe);
+  in.unread_probe = -1;
 }
 
 // Gives the pipe what it takes now; a command that no longer reads ends the input.
@@ -258,6 +265,20 @@ void FlushInput(Surface& s, CommandInput& in) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     EndInput(s, in, true);
   }
+}
+
+// No key can ever come again (a key script is used up): the command's input
+// ends as Ctrl+Z would end it, so a command waiting for a line ends instead
+// of waiting for ever. What was typed or sent and not read is still handed
+// back when the command is over, as at any other end.
+void EndKeyboard(Surface& s, CommandInput& in) {
+  if (in.fd < 0) return;
+  FlushInput(s, in);
+  if (in.fd < 0) return;
+  const std::string self = "/proc/self/fd/" + std::to_string(in.fd);
+  in.unread_probe = open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  close(in.fd);
+  in.fd = -1;
 }
 
 // Sends the typed line, with a line end unless the input ends after it.
@@ -434,6 +455,7 @@ void RunShell(Surface& s, const std::string& line) {
       }
     }
     if (shell_ended && output < 0) break;
+    if (s.front_end.keys_used_up && s.front_end.keys_used_up(s)) EndKeyboard(s, in);
     pollfd ready{output, POLLIN, 0};
     const int got_ready = poll(&ready, 1, shell_ended ? 0 : kRoundMs);
     if (got_ready > 0) {

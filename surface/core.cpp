@@ -15,9 +15,13 @@ void InitSurface(Surface& s) {
   s.col = 1;
 }
 
-void ReportError(Surface& s, int code) {
+void ReportError(Surface& s, int code) { ReportErrorWithCause(s, code, 0); }
+
+void ReportErrorWithCause(Surface& s, int code, int os_error) {
+  s.reported_os_error = os_error;
   if (s.on_error) {
     s.on_error(code);
+    s.reported_os_error = 0;
     return;
   }
   std::fprintf(stderr, "error %d\n", code);

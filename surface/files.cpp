@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "surface/cp437.h"
+#include "surface/save_journal.h"
 #include "surface/surface.h"
 
 namespace surface {
@@ -59,7 +61,7 @@ int FileErrorFromErrno(int e) {
   }
 }
 
-void ReportErrno(Surface& s, int e) { ReportError(s, FileErrorFromErrno(e)); }
+void ReportErrno(Surface& s, int e) { ReportErrorWithCause(s, FileErrorFromErrno(e), e); }
 
 bool BadName(std::string_view name) { return name.empty() || name.find('\0') != std::string_view::npos; }
 
@@ -82,6 +84,12 @@ bool MadeToFail(Surface& s, FileFaults::Kind kind) {
   ++count;
   const Kind wanted = faults.kind == Kind::Full ? Kind::Write : faults.kind;
   return wanted != Kind::None && wanted == kind && count == faults.nth;
+}
+
+// One step of a rewrite in place; the step made to be cut off kills the process there.
+void RewriteStep(Surface& s) {
+  FileFaults& faults = s.file_faults;
+  if (faults.kind == FileFaults::Kind::Kill && ++faults.rewrite_steps == faults.nth) raise(SIGKILL);
 }
 
 // ---------------------------------------------------------------- names
@@ -221,6 +229,15 @@ int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Waits for the disk to hold the folder entry of `path` (a rename, a new file).
+void SyncFolderOf(const std::string& path) {
+  const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
 // Where a link that leads nowhere would have its file: the name at the end of
 // its chain of links, each relative target taken from the folder of its link.
 // 0, or the errno that stops the walk (a chain that goes round is ELOOP).
@@ -290,7 +307,9 @@ bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
       std::free(real);
     }
   }
-  std::string temp = JoinPath(DirectoryOf(target), "." + BaseOf(target) + ".tmpXXXXXX");
+  // The temporary's name tells its writer, so one left by a killed writer can be told and swept up.
+  SweepLeftovers(s, DirectoryOf(target));
+  std::string temp = WriterTemplate(JoinPath(DirectoryOf(target), BaseOf(target)), "tmp");
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     ReportErrno(s, errno);
@@ -496,11 +515,8 @@ bool ParseFileFault(std::string_view text, FileFaults& faults) {
   const struct {
     std::string_view name;
     Kind kind;
-  } kinds[] = {{"open", Kind::Open},
-               {"write", Kind::Write},
-               {"full", Kind::Full},
-               {"close", Kind::Close},
-               {"rename", Kind::Rename}};
+  } kinds[] = {{"open", Kind::Open},   {"write", Kind::Write},   {"full", Kind::Full},
+               {"close", Kind::Close}, {"rename", Kind::Rename}, {"kill", Kind::Kill}};
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return false;
   const std::string_view name = text.substr(0, colon), count = text.substr(colon + 1);
@@ -562,6 +578,12 @@ bool NameExists(std::string_view name) {
   return lstat(DiskPath(name).c_str(), &st) == 0;
 }
 
+bool IsRegularFile(std::string_view name) {
+  if (BadName(name)) return false;
+  struct stat st {};
+  return stat(DiskPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool IsPlainFile(std::string_view name) {
   if (BadName(name)) return false;
   struct stat st {};
@@ -612,54 +634,53 @@ bool OpenFile(Surface& s, DosFile& f, std::string_view name, FileMode mode, int 
 
 namespace {
 
-// Writes everything `from` holds over `to` from its start, cuts `to` to that
-// length and waits for the disk; 0 or the errno of the failure. A made failure
-// (`fail_part_way`) stops it after the first piece, as a disk failing mid-way would.
-int CopyContents(int from, int to, bool fail_part_way) {
-  std::vector<char> piece(size_t{64} << 10);
-  off_t at = 0;
-  for (;;) {
-    const ssize_t got = pread(from, piece.data(), piece.size(), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = pwrite(to, piece.data() + done, static_cast<size_t>(got - done), at + done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return errno;
-      done += put;
-    }
-    at += got;
-    if (fail_part_way) return kMadeDiskError;
-  }
-  if (fail_part_way) return kMadeDiskError;
-  if (ftruncate(to, at) != 0) return errno;
-  if (fsync(to) != 0) return errno;
-  return 0;
-}
-
 // Commits the replacement of a file with other hard links by copying the new
 // contents into the file itself, so that every name keeps them. The old
-// contents go to a backup beside it first; a failure copies them back, and
-// when even that fails the backup stays, so they are never lost.
-// 0 or the errno of the failure.
-int RewriteInPlace(const DosFile& f, bool fail_part_way) {
+// contents go to a backup beside it first: made as a temporary (swept up
+// should the writer be killed), noted in the save journal, then given its
+// backup name, so that a journal entry with a backup always means a copy
+// that may have been cut off, and the next start puts it back. A failure
+// seen here copies the old contents back, and when even that fails the
+// backup and its entry stay, so they are never lost. A made failure
+// (`fail_part_way`) stops the copy after its first piece, as a disk failing
+// mid-way would. 0 or the errno of the failure.
+int RewriteInPlace(Surface& s, const DosFile& f, bool fail_part_way) {
   const int target = open(f.path.c_str(), O_RDWR | O_CLOEXEC);
   if (target < 0) return errno;
   const int source = open(f.temp_path.c_str(), O_RDONLY | O_CLOEXEC);
   int e = source < 0 ? errno : 0;
-  std::string backup = JoinPath(DirectoryOf(f.path), "." + BaseOf(f.path) + ".bakXXXXXX");
-  const int kept = e ? -1 : mkostemp(backup.data(), O_CLOEXEC);
+  std::string filling = WriterTemplate(f.path, "tmp");
+  const int kept = e ? -1 : mkostemp(filling.data(), O_CLOEXEC);
   if (!e && kept < 0) e = errno;
+  std::string backup = filling;
+  backup.replace(backup.rfind(".tmp."), 5, ".bak.");
   bool keep_backup = false;
-  if (!e) e = CopyContents(target, kept, false);
+  std::string entry;
+  if (!e) e = CopyContents(target, kept);
   if (!e) {
-    e = CopyContents(source, target, fail_part_way);
-    if (e) keep_backup = CopyContents(kept, target, false) != 0;
+    RewriteStep(s);
+    entry = BeginJournaledRewrite(s, f.path, backup);
+    RewriteStep(s);
+    if (rename(filling.c_str(), backup.c_str()) != 0) e = errno;
+  }
+  if (!e) {
+    SyncFolderOf(backup);
+    RewriteStep(s);
+    e = CopyContents(source, target, [&s, fail_part_way] {
+      RewriteStep(s);
+      return fail_part_way ? kMadeDiskError : 0;
+    });
+    if (e) keep_backup = CopyContents(kept, target) != 0;
   }
   if (kept >= 0) {
     close(kept);
-    if (!keep_backup) unlink(backup.c_str());
+    // The backup goes before the entry: an entry without its backup never needs putting back.
+    if (!keep_backup) {
+      unlink(backup.c_str());
+      unlink(filling.c_str());
+      RewriteStep(s);
+      EndJournaledRewrite(entry);
+    }
   }
   if (source >= 0) close(source);
   close(target);
@@ -670,14 +691,10 @@ int RewriteInPlace(const DosFile& f, bool fail_part_way) {
 // when it has other links. 0 or the errno of the failure.
 int CommitReplacement(Surface& s, const DosFile& f) {
   const bool made_to_fail = MadeToFail(s, FileFaults::Kind::Rename);
-  if (f.rewrite_in_place) return RewriteInPlace(f, made_to_fail);
+  if (f.rewrite_in_place) return RewriteInPlace(s, f, made_to_fail);
   if (made_to_fail) return kMadeDiskError;
   if (rename(f.temp_path.c_str(), f.path.c_str()) != 0) return errno;
-  const int dir = open(DirectoryOf(f.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolderOf(f.path);
   return 0;
 }
 

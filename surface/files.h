@@ -27,16 +27,20 @@ struct Surface;
 // WriteFileBytes); Close counts CloseFile; Rename counts the commits of a
 // replacement (the rename over the old file, or the rewrite of a linked one).
 struct FileFaults {
-  enum class Kind { None, Open, Write, Full, Close, Rename };
+  // Kill: the process kills itself (SIGKILL) at the N-th step of a rewrite in
+  // place (backup made, journal noted, each piece copied, backup removed), as
+  // a power cut would, so that the journal's recovery can be tested.
+  enum class Kind { None, Open, Write, Full, Close, Rename, Kill };
   Kind kind = Kind::None;
   int64_t nth = 0;
   int64_t opens = 0;  // operations of each kind made so far
   int64_t writes = 0;
   int64_t closes = 0;
   int64_t renames = 0;
+  int64_t rewrite_steps = 0;
 };
 
-// Reads "KIND:N" (KIND open, write, full, close or rename; N from 1 to 999999999).
+// Reads "KIND:N" (KIND open, write, full, close, rename or kill; N from 1 to 999999999).
 // False, leaving `faults` as it was, when the text is not of that form.
 bool ParseFileFault(std::string_view text, FileFaults& faults);
 
@@ -96,6 +100,9 @@ bool FileExists(std::string_view name);
 bool NameExists(std::string_view name);
 // The name is a regular file itself, not a link, folder or device.
 bool IsPlainFile(std::string_view name);
+// A regular file is at the name, itself or through links (not a folder,
+// device or pipe, whose reading could be endless or block).
+bool IsRegularFile(std::string_view name);
 // Nothing is at the name but perhaps a link that leads nowhere, and the folder
 // the name would be made in is there: opening it for output makes a new file.
 bool IsNewFileName(std::string_view name);

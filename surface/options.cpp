@@ -30,6 +30,8 @@ void PrintUsage(const char* program, const char* usage_argument) {
       "  --aspect=4:3|1:1         shape of the picture in the window (sdl, default 4:3)\n"
       "  --scale=N                starting window scale 1-16 (sdl, default the largest that fits)\n"
       "  --no-grab                leave the desktop's shortcuts (Alt+F4, Alt+Tab) to the desktop (sdl)\n"
+      "  --state-dir=DIR          where interrupted saves are journaled (headless; the window uses\n"
+      "                           $XDG_STATE_HOME/PROGRAM)\n"
       "  --help                   show this text and exit\n"
       "  --version                show the version and exit\n"
       "For testing (headless):\n"
@@ -78,6 +80,7 @@ bool ParseClockTime(const std::string& text, double& seconds) {
 
 Options ParseOptions(int argc, char** argv, const char* program, const char* usage_argument) {
   Options o;
+  o.program = program;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -108,7 +111,8 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       continue;
     }
     const bool known = name == "--frontend" || name == "--keys" || name == "--snap-dir" || name == "--printer" ||
-                       name == "--clock" || name == "--aspect" || name == "--scale" || name == "--fail-file";
+                       name == "--clock" || name == "--aspect" || name == "--scale" || name == "--fail-file" ||
+                       name == "--state-dir";
     if (!known) FailOption(program, "unknown option '" + shown + "'");
     if (!has_value || value.empty()) FailOption(program, "option '" + std::string(name) + "' needs a value");
     if (name == "--frontend") {
@@ -118,6 +122,8 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       o.keys = value;
     } else if (name == "--snap-dir") {
       o.snap_dir = value;
+    } else if (name == "--state-dir") {
+      o.state_dir = value;
     } else if (name == "--printer") {
       o.printer = value;
     } else if (name == "--clock") {
@@ -126,7 +132,7 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       o.clock = value;
     } else if (name == "--fail-file") {
       if (!ParseFileFault(value, o.file_faults)) {
-        FailOption(program, "bad value in '" + shown + "' (KIND:N, KIND open, write, full, close or rename)");
+        FailOption(program, "bad value in '" + shown + "' (KIND:N, KIND open, write, full, close, rename or kill)");
       }
     } else if (name == "--aspect") {
       if (value != "4:3" && value != "1:1") FailOption(program, "bad value in '" + shown + "' (4:3 or 1:1)");

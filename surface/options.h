@@ -17,6 +17,8 @@ struct Options {
   int scale = 0;                   // starting window scale, 0 = largest that fits (sdl)
   bool no_grab = false;            // leave the desktop's shortcuts to the desktop (sdl)
   FileFaults file_faults;          // a file operation to fail on purpose (headless, for tests)
+  std::string state_dir;           // where the save journal is kept (headless; the window uses the XDG folder)
+  std::string program;             // the program's name, as its folders are named
   std::string argument;            // the program's own argument (the rest of the command line)
 };
 

@@ -1,8 +1,10 @@
 // The printer channel "LPT1:" on a file, a device or a command's input.
 // It opens lazily at the first write and closes after any failure, so a
 // printer switched back on works at the next try.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -49,6 +51,18 @@ bool CloseStream(PrinterChannel& p) {
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Opens a file or device for appending without waiting: a FIFO that nobody
+// reads fails at once (ENXIO) instead of freezing the program, and counts as
+// a printer that is not there. Once open, writes block as a printer's do.
+std::FILE* OpenAppending(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return nullptr;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(fd, "a");
+  if (!stream) close(fd);
+  return stream;
+}
+
 bool OpenChannel(Surface& s) {
   PrinterChannel& p = s.printer;
   const std::string& dest = p.destination;
@@ -57,7 +71,7 @@ bool OpenChannel(Surface& s) {
     if (command.find_first_not_of(" \t") != std::string::npos) p.stream = popen(command.c_str(), "we");
     p.is_pipe = p.stream != nullptr;
   } else if (!dest.empty() && dest.find('\0') == std::string::npos) {
-    p.stream = std::fopen(ResolvePath(dest).c_str(), "abe");
+    p.stream = OpenAppending(ResolvePath(dest));
   }
   if (p.stream) return true;
   ReportError(s, err::kDeviceUnavailable);

@@ -88,6 +88,9 @@ struct FrontEnd {
   std::function<void(Surface&, double hz, double ticks)> tone;
   // The program is ending with `status` (final snapshot, window teardown).
   std::function<void(Surface&, int status)> end;
+  // True once no key can ever arrive again (a key script used up), so that
+  // work waiting in real time for keys need not: the virtual clock can run.
+  std::function<bool(Surface&)> keys_used_up;
 };
 
 // The printer channel "LPT1:". Destination: a path (appended) or "|command".
@@ -135,6 +138,10 @@ struct Surface {
   // Receives the error number of a failing file, printer or image operation;
   // the operation then has no effect. Unset: the program ends with the number.
   std::function<void(int)> on_error;
+  // The system's errno behind the error being reported (0 when none), so a
+  // handler can say what went wrong: a read-only disk and a denied permission
+  // share one number.
+  int reported_os_error = 0;
 
   // Asked when a person closes the window: true while the program holds work
   // that ending now would lose (an unsaved text or picture). Unset or false,
@@ -147,6 +154,14 @@ struct Surface {
   // Failures the file layer makes on purpose (tests only; none by default).
   FileFaults file_faults;
 
+  // Where the program keeps what it keeps for the user between runs (the
+  // save journal, recovery files); empty: nothing is kept. Peers are the
+  // other program's folders, whose interrupted saves are put right too.
+  std::string state_dir;
+  std::vector<std::string> peer_state_dirs;
+  // Folders whose temporaries left by ended writers were already removed.
+  std::vector<std::string> swept_folders;
+
   // Bumped by every operation that may change what is shown, so a front end
   // can skip presenting an unchanged frame.
   uint64_t generation = 0;
@@ -157,6 +172,8 @@ void InitSurface(Surface& s);
 
 // Hands an error number to the installed handler (or ends the program).
 void ReportError(Surface& s, int code);
+// The same for a failure the system reported with `os_error` (an errno).
+void ReportErrorWithCause(Surface& s, int code, int os_error);
 
 // Ends the program: lets the front end finish (final snapshot), closes the printer, exits.
 [[noreturn]] void EndProgram(Surface& s, int status);

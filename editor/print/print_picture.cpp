@@ -53,8 +53,9 @@ media::PrintOrientation OrientationOfLetter(char orientation_letter) {
 PictureResult PrintPicture(surface::Surface& s, EditorState& ed, std::string_view name, char orientation_letter,
                            char printer_letter) {
   // Only looked at, never created: a name typed in a text must not leave a
-  // file behind, nor cost an empty file that was there.
-  if (!surface::FileExists(name)) return ReportMissing(s, ed);
+  // file behind, nor cost an empty file that was there. A device or pipe is
+  // no picture file (reading one might never end) and is refused unread.
+  if (!surface::IsRegularFile(name)) return ReportMissing(s, ed);
   std::vector<uint8_t> bytes;
   if (!surface::ReadFileBytes(s, name, bytes)) {
     // The handler has told why; like any failure inside a picture, the text goes on.

@@ -83,5 +83,15 @@ TEST(DosCommand, KeysAnswerTheCommandAndCtrlCStopsIt) {
   }
 }
 
+// The keys run out while the command waits for a line: its input ends, and
+// the run ends as soon as the command does, not an hour later.
+TEST(DosCommand, AScriptThatEndsWhileTheCommandReadsEndsItsInput) {
+  const testing_support::ScratchFolder folder("rondely-dos-end");
+  const testing_support::RunResult r =
+      testing_support::RunProgram(RONDELY_EXE, folder.path, "<Space> O cat <Space> <gt>got.txt <Enter>");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(testing_support::PathExists(folder.path + "/got.txt"));
+}
+
 }  // namespace
 }  // namespace editor

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,15 @@ TEST_F(PrintRun, AMissingEmptyOrDamagedPictureEndsTheJob) {
   }
 }
 
+// A device read as a picture would never end: it is refused unread, as a missing file is.
+TEST_F(PrintRun, ADeviceNamedAsAPictureIsRefusedUnread) {
+  std::filesystem::create_symlink("/dev/zero", dir + "/pic.ega");
+  RunOn({"A", "~~pic.ega/L/P", "B"}, "P P <idle 1> <snap missing> <Space> <snap after>");
+  ExpectAt("missing", 12, 18, "The graphics file you defined does not exist.");
+  ExpectAt("after", 9, 31, " [E]dit file      ");
+  EXPECT_EQ(File("lpt.prn"), "A\r\n");
+}
+
 // ---------------------------------------------------------------- Esc and errors
 
 TEST_F(PrintRun, EscBetweenLinesEndsTheJobAndInsideAPictureEndsThePicture) {
@@ -303,6 +313,13 @@ TEST_F(PrintRun, AnErrorOnLineOneStartsAgainUntilEsc) {
   ExpectAt("second", 5, 24, "║  Text File Printing Utility  ║");
   ExpectAt("after", 9, 31, " [E]dit file      ");
   EXPECT_FALSE(Exists("nodir"));
+}
+
+// In a picture the message covers the "PRINTING..." line whole, not from its second column.
+TEST_F(PrintRun, APrinterErrorInAPictureShowsTheMessageAlone) {
+  Put("pic.ega", PictureFile(kPictureRuns));
+  RunOn({"~~pic.ega/L/L"}, "P P <snap failed> <Esc>", {"--printer=nodir/lpt.prn"});
+  ExpectAt("failed", 1, 1, std::string(" ") + kErrorMessage);
 }
 
 TEST_F(PrintRun, AFileThatCannotBeOpenedEndsTheJobAtOnce) {

@@ -1,5 +1,9 @@
 #include "paint/core/error_handler.h"
 
+#include <cerrno>
+#include <string>
+#include <string_view>
+
 #include "media/number_text.h"
 #include "paint/core/key_reader.h"
 #include "paint/core/screen_text.h"
@@ -15,15 +19,47 @@ bool IsFileOrIndexError(int code) {
 }
 
 // What the file layer reports for a disk that is full, damaged or refuses a
-// name. Ending the program there would lose the picture on the screen, so
-// these are shown and then treated as file errors.
-bool IsDiskError(int code) {
-  namespace err = surface::err;
-  return code == err::kOutOfMemory || code == err::kFileAlreadyExists || code == err::kDiskFull ||
-         code == err::kInputPastEnd || code == err::kBadRecordNumber || code == err::kTooManyFiles ||
-         code == err::kPermissionDenied || code == err::kDiskNotReady || code == err::kDiskMediaError ||
-         code == err::kPathFileAccessError || code == err::kPathNotFound;
+// name, and how the message names it. Ending the program there would lose the
+// picture on the screen, so these are shown and then treated as file errors.
+struct DiskError {
+  int code;
+  std::string_view what;
+};
+constexpr DiskError kDiskErrors[] = {
+    {surface::err::kOutOfMemory, "Out of memory"},
+    {surface::err::kFileAlreadyExists, "File already exists"},
+    {surface::err::kDiskFull, "Disk full"},
+    {surface::err::kInputPastEnd, "Input past end of file"},
+    {surface::err::kBadRecordNumber, "Bad record number"},
+    {surface::err::kTooManyFiles, "Too many files open"},
+    {surface::err::kPermissionDenied, "No permission"},
+    {surface::err::kDiskNotReady, "Disk not ready"},
+    {surface::err::kDiskMediaError, "Disk media error"},
+    {surface::err::kPathFileAccessError, "Path/File access error"},
+    {surface::err::kPathNotFound, "Path not found"},
+};
+
+const DiskError* FindDiskError(int code) {
+  for (const DiskError& e : kDiskErrors) {
+    if (e.code == code) return &e;
+  }
+  return nullptr;
 }
+
+bool IsDiskError(int code) { return FindDiskError(code) != nullptr; }
+
+}  // namespace
+
+std::string DiskErrorMessage(int code, int os_error) {
+  const DiskError* known = FindDiskError(code);
+  std::string what = known ? std::string(known->what) : "Disk error";
+  // One number stands for several causes the user would mend differently.
+  if (os_error == EROFS) what = "Read-only disk";
+  if (code == surface::err::kPermissionDenied && os_error == ETXTBSY) what = "File in use";
+  return what + " (disk error " + std::to_string(code) + "). Strike any key to continue program.";
+}
+
+namespace {
 
 bool IsPrinterError(int code) {
   namespace err = surface::err;
@@ -41,8 +77,7 @@ void HandleError(surface::Surface& s, CoreState& p, int code) {
   if (IsDiskError(code)) {
     // A macro would go on into a command whose file just failed; it stops here.
     StopMacro(s, p.macro);
-    PrintAt(s, 1, 1,
-            Padded("Disk error" + media::SignedNumberText(code) + ". Strike any key to continue program.", 78));
+    PrintAt(s, 1, 1, Padded(DiskErrorMessage(code, s.reported_os_error), 78));
     surface::WaitKeys(s);
     ClearStatusLine(s);
     p.error_flag = ErrorFlag::File;

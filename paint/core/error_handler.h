@@ -2,6 +2,8 @@
 // image operation reports its number here, and the operation then goes on.
 #pragma once
 
+#include <string>
+
 #include "paint/core/core_state.h"
 
 namespace paint {
@@ -10,6 +12,11 @@ namespace paint {
 // errors ask the user and set PrinterEsc or PrinterOther; anything else is shown
 // and ends the program with status 1, without writing the pattern file.
 void HandleError(surface::Surface& s, CoreState& p, int code);
+
+// The status-line text for a disk error: what it is, in a few words (the
+// system's errno, when known, tells a read-only disk from a denied
+// permission), then its number. At most 78 characters.
+std::string DiskErrorMessage(int code, int os_error);
 
 // Makes HandleError receive the surface's errors from now on.
 void InstallErrorHandler(surface::Surface& s, CoreState& p);

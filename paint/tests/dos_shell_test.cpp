@@ -41,5 +41,13 @@ TEST(DosShell, RefusesAnyLineWithModeInIt) {
   EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Move");
 }
 
+// A script that ends while a command waits for its input ends that input,
+// as the keyboard is gone: the command ends and so does the run, at once.
+TEST(DosShell, AScriptThatEndsWhileACommandReadsEndsTheCommandsInput) {
+  const PaintRun run = RunPaint(kPastTitle + "j cat <Space> <gt> <Space> got.txt <Enter> typed <Space> line <Enter>");
+  EXPECT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(run.File("got.txt"), "typed line\n");
+}
+
 }  // namespace
 }  // namespace paint_test

@@ -1,6 +1,8 @@
 // The error handler's three branches, called as the surface calls it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "paint/core/error_handler.h"
 #include "paint/paint_state.h"
 #include "paint_run.h"
@@ -100,7 +102,7 @@ TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever)
   // takes one key; the failed read then answers the printer's question.
   const std::vector<std::string> shown = testing_support::SnapshotText(rig.dir, "disk");
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(Trimmed(shown[0]), "Disk error 72 . Strike any key to continue program.");
+  EXPECT_EQ(Trimmed(shown[0]), "Disk media error (disk error 72). Strike any key to continue program.");
   EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::PrinterOther);
   EXPECT_EQ(surface::WaitKeys(rig.s), "b");
 }
@@ -109,17 +111,30 @@ TEST(ErrorHandler, MacroThatFailsWhileAnsweringIsStoppedInsteadOfLoopingForever)
 // number is shown, the keyboard answers, and the command goes on as after a
 // file error. A playing macro stops, since its next keys assume the file worked.
 TEST(ErrorHandler, DiskErrorsAreShownAnsweredFromTheKeyboardAndStopTheMacro) {
-  for (const int code : {61, 70, 72, 75, 76}) {
+  struct Case {
+    int code;
+    int os_error;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {61, ENOSPC, "Disk full (disk error 61). Strike any key to continue program."},
+      {70, EACCES, "No permission (disk error 70). Strike any key to continue program."},
+      {70, EROFS, "Read-only disk (disk error 70). Strike any key to continue program."},
+      {72, 0, "Disk media error (disk error 72). Strike any key to continue program."},
+      {75, EISDIR, "Path/File access error (disk error 75). Strike any key to continue program."},
+      {76, ENOTDIR, "Path not found (disk error 76). Strike any key to continue program."},
+  };
+  for (const auto& [code, os_error, text] : cases) {
     const testing_support::ScratchFolder folder("kalmoth-err");
     HandlerRig rig("<snap shown> <Space> a", folder.path);
     testing_support::WriteWholeFile(folder.path + "/NEXT.MAC", "xyz");
     rig.p.macro.name = folder.path + "/NEXT.MAC";
-    surface::ReportError(rig.s, code);
+    surface::ReportErrorWithCause(rig.s, code, os_error);
     EXPECT_EQ(rig.p.error_flag, paint::ErrorFlag::File) << code;
     EXPECT_TRUE(rig.p.macro.name.empty()) << code;
     const std::vector<std::string> shown = testing_support::SnapshotText(rig.dir, "shown");
     ASSERT_FALSE(shown.empty()) << code;
-    EXPECT_EQ(Trimmed(shown[0]), "Disk error " + std::to_string(code) + " . Strike any key to continue program.");
+    EXPECT_EQ(Trimmed(shown[0]), text);
     for (int x = 0; x < 640; ++x) EXPECT_EQ(surface::ReadPixel(rig.s, x, 4), 0) << code;
     EXPECT_EQ(surface::WaitKeys(rig.s), "a") << code;
   }

@@ -2,6 +2,8 @@
 // picked one, the names a save takes, damaged files refused before the screen
 // changes, the quit sequence's save and the menu items that reach them.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <csignal>
 
 #include <array>
 #include <cstdint>
@@ -189,6 +191,29 @@ TEST(ScreenFiles, SavePartPicksInMoveModeAndImportInTheModeInForce) {
   EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Draw");
 }
 
+// A save over a picture with a second name, killed in the middle of copying
+// into it, is put back at the next start from the journal in the state folder.
+TEST(ScreenFiles, AHardLinkedSaveKilledMidCopyIsPutBackAtTheNextStart) {
+  PaintRun run;
+  const std::string old_picture(100000, 'o');
+  testing_support::WriteWholeFile(run.dir + "/PIC.EGA", old_picture);
+  ASSERT_EQ(link((run.dir + "/PIC.EGA").c_str(), (run.dir + "/ALSO.EGA").c_str()), 0);
+  // Step 4 of the rewrite is just after the first piece went into the file.
+  const testing_support::RunResult killed = testing_support::RunProgram(
+      KALMOTH_EXE, run.dir, kPastTitle + "d 6 s PIC <Enter>", {"--state-dir=state", "--fail-file=kill:4"});
+  ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.output;  // as the shell that ran it reports a kill
+  ASSERT_NE(run.File("ALSO.EGA"), old_picture) << "the kill tore the file";
+  const testing_support::RunResult next =
+      testing_support::RunProgram(KALMOTH_EXE, run.dir, kPastTitle, {"--state-dir=state"});
+  EXPECT_EQ(next.status, 0) << next.output;
+  EXPECT_NE(next.output.find("put back " + std::filesystem::canonical(run.dir).string() + "/PIC.EGA"),
+            std::string::npos)
+      << next.output;
+  EXPECT_EQ(run.File("PIC.EGA"), old_picture);
+  EXPECT_EQ(run.File("ALSO.EGA"), old_picture);
+  EXPECT_TRUE(std::filesystem::is_empty(run.dir + "/state"));
+}
+
 // The save stopped at its commit (a folder holds the name) is reported, the
 // folder is left as it was, and the program goes on with its picture.
 TEST(ScreenFiles, ASaveOntoAFolderIsReportedAndTheProgramGoesOn) {
@@ -197,7 +222,8 @@ TEST(ScreenFiles, ASaveOntoAFolderIsReportedAndTheProgramGoesOn) {
   run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir,
                                            kPastTitle + "d 6 s PIC <Enter> <snap failed> <Space> <snap after>");
   ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(Trimmed(run.Row("failed", 1)), "Disk error 75 . Strike any key to continue program.");
+  EXPECT_EQ(Trimmed(run.Row("failed", 1)),
+            "Path/File access error (disk error 75). Strike any key to continue program.");
   EXPECT_EQ(Trimmed(run.Row("after", 1)), kStatus + "Draw");
   EXPECT_TRUE(std::filesystem::is_directory(run.dir + "/PIC.EGA"));
   EXPECT_TRUE(std::filesystem::is_empty(run.dir + "/PIC.EGA"));

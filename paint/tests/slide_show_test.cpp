@@ -162,6 +162,14 @@ TEST(SlideShow, TimedShowAcrossMidnightEndsAndLeavesThePageClear) {
   EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Move");
 }
 
+TEST(SlideShow, DelayTooShortForTheClockEnds) {
+  // A billionth of a second is below the clock's step; waiting for it must still end.
+  const PaintRun run = RunPaint(kLoadSlides + "b <Space> <snap ended> x x", {},
+                                {{"SHOW.SLD", SlideFile("1E-9", {"A.EGA", "A.EGA"})}, {"A.EGA", kPictureA}});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Move");
+}
+
 TEST(SlideShow, FileOfFortyFiveNamesKeepsTheFirstForty) {
   std::vector<std::string> names;
   for (int i = 1; i <= 45; ++i) names.push_back("N" + std::to_string(i) + ".EGA");

@@ -66,7 +66,8 @@ struct Save {
 
 std::string EditorMessage(int) { return kEditorMessage; }
 std::string PaintMessage(int code) {
-  return "Disk error " + std::to_string(code) + " . Strike any key to continue program.";
+  const std::string what = code == kDiskFull ? "Disk full" : "Disk media error";
+  return what + " (disk error " + std::to_string(code) + "). Strike any key to continue program.";
 }
 
 std::vector<Save> Saves() {

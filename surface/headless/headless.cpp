@@ -58,6 +58,15 @@ int64_t ToMicros(double seconds) {
   return std::llround(std::min(seconds, kYear) * kMicrosPerSecond);
 }
 
+// A pause or timed wait of any positive length moves the clock by at least
+// one poll step, as the window's millisecond clock does: a wait shorter than a
+// microsecond must still pass, or a loop waiting for the clock never ends.
+int64_t PauseMicros(double seconds) {
+  if (!(seconds > 0)) return 0;
+  const int64_t micros = ToMicros(seconds);
+  return std::max(kPollStepMicros, (micros + kPollStepMicros - 1) / kPollStepMicros * kPollStepMicros);
+}
+
 [[noreturn]] void EndBadScript(Surface& s, HeadlessRun& run, int line, const std::string& message) {
   std::fprintf(stderr, "%s:%d: %s\n", run.script_name.c_str(), line, message.c_str());
   run.ending = true;  // the script was not used up, so there is no "end" to show
@@ -168,7 +177,7 @@ void Wait(Surface& s, HeadlessRun& run, double seconds) {
     EndProgram(s, 0);
   }
   // A timed wait: time runs up to the limit unless a held key comes first.
-  const int64_t limit = run.now_micros + ToMicros(seconds);
+  const int64_t limit = run.now_micros + PauseMicros(seconds);
   for (;;) {
     if (ReleaseKey(s, run, Ask::TimedWait)) return;
     const ScriptStep* step = CurrentStep(s, run);
@@ -181,7 +190,7 @@ void Wait(Surface& s, HeadlessRun& run, double seconds) {
 }
 
 void Sleep(Surface& s, HeadlessRun& run, double seconds) {
-  if (seconds > 0) run.now_micros += ToMicros(seconds);
+  run.now_micros += PauseMicros(seconds);
   CheckQuietLimit(s, run);
 }
 
@@ -269,6 +278,7 @@ void AttachHeadless(Surface& s, HeadlessConfig config) {
   s.front_end.tone = [](Surface&, double, double) {};
   s.front_end.tick = [](Surface&) {};
   s.front_end.end = [run](Surface& surf, int) { End(surf, *run); };
+  s.front_end.keys_used_up = [run](Surface& surf) { return surf.keys.empty() && UsedUp(surf, *run); };
 }
 
 }  // namespace surface

@@ -1,12 +1,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <variant>
 
 #include "surface/cp437.h"
+#include "surface/save_journal.h"
 #include "surface/surface.h"
 #include "surface/tests/scratch_dir.h"
 
@@ -740,6 +742,60 @@ TEST_F(FilesTest, ALinkedFileWhoseRewriteFailsGetsItsOldContentsBack) {
   EXPECT_EQ(contents_when_reported, old_text);
   EXPECT_EQ(ReadWholeFile("Orig.DAT"), old_text);
   EXPECT_EQ(Entries(), entries);
+}
+
+// A rewrite in place killed at any of its steps (the process gone, as after a
+// power cut) is put right by the journal at the next start: every name holds
+// either the old contents or, once the copy had reached the disk, the new,
+// never a mix; nothing is left in the state folder, and the killed writer's
+// temporary is swept up by the next save into the folder.
+TEST_F(FilesTest, ARewriteInPlaceKilledAtAnyStepIsPutRightAtTheNextStart) {
+  const std::string old_text(150000, 'o');
+  const std::string new_text(200000, 'n');  // several pieces of the copy
+  const std::string state = dir_ + "/state";
+  ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+  bool finished = false;
+  int put_back = 0;
+  for (int step = 1; !finished && step < 20; ++step) {
+    SCOPED_TRACE("killed at step " + std::to_string(step));
+    fs::remove("Orig.DAT");
+    fs::remove("Other.DAT");
+    WriteWholeFile("Orig.DAT", old_text);
+    ASSERT_EQ(link("Orig.DAT", "Other.DAT"), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      s_.state_dir = state;
+      ParseFileFault("kill:" + std::to_string(step), s_.file_faults);
+      WriteFileBytes(s_, "ORIG.DAT", Bytes(new_text));
+      _exit(errors_.empty() ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    finished = WIFEXITED(status);
+    if (finished) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    const std::vector<std::string> told = RecoverInterruptedSaves({state});
+    const std::string got = ReadWholeFile("Orig.DAT");
+    EXPECT_TRUE(got == old_text || got == new_text) << got.size() << " bytes";
+    EXPECT_EQ(ReadWholeFile("Other.DAT"), got);
+    ASSERT_LE(told.size(), 1u);
+    if (!told.empty()) {
+      EXPECT_EQ(got, old_text);
+      EXPECT_NE(told[0].find("put back"), std::string::npos) << told[0];
+      ++put_back;
+    }
+    EXPECT_TRUE(fs::is_empty(state));
+    WriteWholeFile("Next.DAT", "x");  // a later save into the folder sweeps up after the killed writer
+    s_.swept_folders.clear();
+    EXPECT_TRUE(WriteFileBytes(s_, "NEXT.DAT", Bytes("y")));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Next.DAT", "Orig.DAT", "Other.DAT", "state"}));
+  }
+  EXPECT_TRUE(finished) << "some step count lets the save finish";
+  EXPECT_GE(put_back, 4) << "a kill inside the copy of each of its pieces was put right";
 }
 
 // A made failure fails the n-th operation of its kind as a real one would: the

@@ -109,6 +109,18 @@ TEST_F(Headless, TimedWaitsRunOutOrEndAtTheHeldKey) {
   EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43200.002f);
 }
 
+// A pause or wait too short for the clock still moves it by a step, as the
+// window's does, so a loop waiting for the clock to pass a time ends.
+TEST_F(Headless, PausesShorterThanTheClocksStepStillMoveIt) {
+  Attach("<wait 1> k");
+  Pause(s_, 1e-9);
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43200.001f);
+  EXPECT_EQ(WaitKeyFor(s_, 1e-9), "");
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43200.002f);
+  Pause(s_, 0.0015);  // rounded up to the step, never down
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(s_), 43200.004f);
+}
+
 TEST_F(Headless, ClockWrapsAtMidnight) {
   Attach("<wait 2> k", 86399);
   EXPECT_EQ(WaitKeys(s_), "k");

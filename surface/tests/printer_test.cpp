@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "surface/surface.h"
@@ -55,10 +57,12 @@ TEST_F(PrinterTest, FailingDestinationsReportDeviceErrors) {
   const Case cases[] = {
       {"missing/dir/out.prn", 1, err::kDeviceUnavailable},
       {"|", 1, err::kDeviceUnavailable},
+      {"nobody.fifo", 1, err::kDeviceUnavailable},  // a FIFO nobody reads: at once, not a hang
       {"/dev/full", 1, err::kOutOfPaper},
       // Enough to fill the pipe, so the write meets the command's end.
       {"|true", 1 << 20, err::kDeviceFault},
   };
+  ASSERT_EQ(mkfifo("nobody.fifo", 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
     errors_.clear();

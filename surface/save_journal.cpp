@@ -1,0 +1,303 @@
+// The save journal and the writers' temporaries. A rewrite in place (a file
+// with other hard links) cannot be made atomic by a rename, so its old
+// contents go to a backup first and an entry naming target and backup is
+// put on disk before the copy starts; it is dropped only after the copy has
+// reached the disk. An entry whose writer is gone therefore means a copy cut
+// off, and the backup goes back.
+#include "surface/save_journal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "surface/surface.h"
+
+namespace surface {
+
+namespace {
+
+constexpr std::string_view kEntryPrefix = "save-";
+constexpr std::string_view kEntrySuffix = ".journal";
+constexpr std::string_view kDamagedSuffix = ".damaged";
+constexpr std::string_view kEntryHeader = "rewrite journal 1";
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty() || dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+std::vector<std::string> FolderEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return names;
+  while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
+  closedir(d);
+  return names;
+}
+
+// When the process started, in clock ticks since boot (field 22 of its stat
+// line): with the id, it tells a writer from a later process given its id.
+// 0 when the process is not there.
+unsigned long long StartTimeOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return 0;
+  // The command name in parentheses may hold blanks; fields count from after it.
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int n = 3; n <= 22 && (fields >> field); ++n) {
+    if (n == 22) return std::strtoull(field.c_str(), nullptr, 10);
+  }
+  return 0;
+}
+
+bool ProcessRuns(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
+// The writer id in a temporary's name ".NAME.KIND.PID.XXXXXX", or 0.
+pid_t WriterOfTemporary(std::string_view name, std::string_view kind) {
+  constexpr size_t kUnique = 6;
+  if (name.size() < 2 + kUnique || name.front() != '.') return 0;
+  const size_t dot = name.size() - kUnique - 1;
+  if (name[dot] != '.') return 0;
+  const size_t pid_start = name.rfind('.', dot - 1);
+  if (pid_start == std::string_view::npos || pid_start == 0) return 0;
+  const std::string_view digits = name.substr(pid_start + 1, dot - pid_start - 1);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  const std::string marker = "." + std::string(kind);
+  if (name.substr(0, pid_start).size() <= marker.size() || !name.substr(0, pid_start).ends_with(marker)) return 0;
+  return static_cast<pid_t>(std::strtol(std::string(digits).c_str(), nullptr, 10));
+}
+
+// A path written with its length first, so that any byte a name may hold
+// (a line break among them) reads back as it was.
+void PutPath(std::string& out, std::string_view label, const std::string& path) {
+  out += std::string(label) + " " + std::to_string(path.size()) + "\n" + path + "\n";
+}
+
+bool GetPath(std::istream& in, std::string_view label, std::string& path) {
+  std::string word;
+  size_t size = 0;
+  if (!(in >> word >> size) || word != label || size > 4096 || in.get() != '\n') return false;
+  path.assign(size, '\0');
+  if (!in.read(path.data(), static_cast<std::streamsize>(size)) || in.get() != '\n') return false;
+  return !path.empty() && path.front() == '/';
+}
+
+struct Entry {
+  pid_t writer = 0;
+  unsigned long long started = 0;
+  std::string target;
+  std::string backup;
+};
+
+bool ReadEntry(const std::string& path, Entry& e) {
+  std::ifstream in(path, std::ios::binary);
+  std::string header;
+  if (!std::getline(in, header) || header != kEntryHeader) return false;
+  std::string word;
+  long long pid = 0;
+  if (!(in >> word >> pid >> e.started) || word != "writer" || pid <= 0 || in.get() != '\n') return false;
+  e.writer = static_cast<pid_t>(pid);
+  return GetPath(in, "target", e.target) && GetPath(in, "backup", e.backup);
+}
+
+bool WriterGone(const Entry& e) { return !ProcessRuns(e.writer) || StartTimeOf(e.writer) != e.started; }
+
+// Copies the backup back over the target in place; 0 or the errno.
+int PutBack(const Entry& e) {
+  const int from = open(e.backup.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return errno;
+  const int to = open(e.target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  int result = to < 0 ? errno : CopyContents(from, to);
+  if (to >= 0) close(to);
+  close(from);
+  return result;
+}
+
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return path;
+  std::string absolute = Join(cwd, path);
+  std::free(cwd);
+  return absolute;
+}
+
+}  // namespace
+
+int CopyContents(int from, int to, const std::function<int()>& after_piece) {
+  std::vector<char> piece(size_t{64} << 10);
+  off_t at = 0;
+  for (;;) {
+    const ssize_t got = pread(from, piece.data(), piece.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = pwrite(to, piece.data() + done, static_cast<size_t>(got - done), at + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return errno;
+      done += put;
+    }
+    at += got;
+    if (after_piece) {
+      if (const int e = after_piece()) return e;
+    }
+  }
+  if (ftruncate(to, at) != 0) return errno;
+  if (fsync(to) != 0) return errno;
+  return 0;
+}
+
+std::string DefaultStateFolder(std::string_view program) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  // The XDG rule: a relative path in the variable is to be ignored.
+  if (state && state[0] == '/') return Join(state, program);
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return Join(Join(home, ".local/state"), program);
+  return {};
+}
+
+bool PrepareStateFolder(const std::string& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "no folder named";
+    return false;
+  }
+  for (size_t at = 1; at <= dir.size(); ++at) {
+    if (at != dir.size() && dir[at] != '/') continue;
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = std::strerror(errno);
+      return false;
+    }
+  }
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = std::strerror(ENOTDIR);
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::string WriterTemplate(const std::string& target, std::string_view kind) {
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  return dir + "." + base + "." + std::string(kind) + "." + std::to_string(getpid()) + ".XXXXXX";
+}
+
+void SweepLeftovers(Surface& s, const std::string& dir) {
+  for (const std::string& swept : s.swept_folders) {
+    if (swept == dir) return;
+  }
+  s.swept_folders.push_back(dir);
+  for (const std::string& name : FolderEntries(dir)) {
+    const pid_t writer = WriterOfTemporary(name, "tmp");
+    if (writer == 0 || writer == getpid() || ProcessRuns(writer)) continue;
+    const std::string path = Join(dir, name);
+    struct stat st {};
+    // Only plain files of our own making; anything else with such a name is left alone.
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+  }
+}
+
+std::string BeginJournaledRewrite(const Surface& s, const std::string& target, const std::string& backup) {
+  if (s.state_dir.empty()) return {};
+  std::string text = std::string(kEntryHeader) + "\n";
+  text += "writer " + std::to_string(getpid()) + " " + std::to_string(StartTimeOf(getpid())) + "\n";
+  PutPath(text, "target", Absolute(target));
+  PutPath(text, "backup", Absolute(backup));
+  std::string part = Join(s.state_dir, "." + std::string(kEntryPrefix) + std::to_string(getpid()) + "-XXXXXX");
+  const int fd = mkostemp(part.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  // The entry's name is the part's without the dot, so each writer's entries never clash.
+  const std::string entry = Join(s.state_dir, part.substr(part.rfind('/') + 2)) + std::string(kEntrySuffix);
+  if (!ok || rename(part.c_str(), entry.c_str()) != 0) {
+    unlink(part.c_str());
+    return {};
+  }
+  SyncFolder(s.state_dir);
+  return entry;
+}
+
+void EndJournaledRewrite(const std::string& entry) {
+  if (entry.empty()) return;
+  unlink(entry.c_str());
+  SyncFolder(FolderOf(entry));
+}
+
+std::vector<std::string> RecoverInterruptedSaves(const std::vector<std::string>& dirs) {
+  std::vector<std::string> told;
+  for (const std::string& dir : dirs) {
+    if (dir.empty()) continue;
+    for (const std::string& name : FolderEntries(dir)) {
+      const std::string path = Join(dir, name);
+      // An entry cut off while it was written never started its copy.
+      if (name.starts_with("." + std::string(kEntryPrefix))) {
+        const size_t dash = name.find('-');
+        const pid_t writer = static_cast<pid_t>(std::strtol(name.c_str() + dash + 1, nullptr, 10));
+        if (!ProcessRuns(writer)) unlink(path.c_str());
+        continue;
+      }
+      if (!name.starts_with(kEntryPrefix) || !name.ends_with(kEntrySuffix)) continue;
+      Entry e;
+      if (!ReadEntry(path, e)) {
+        const std::string aside = path + std::string(kDamagedSuffix);
+        rename(path.c_str(), aside.c_str());
+        told.push_back("a damaged save journal entry was put aside as " + aside);
+        continue;
+      }
+      if (!WriterGone(e)) continue;
+      struct stat st {};
+      if (lstat(e.backup.c_str(), &st) != 0) {
+        // The backup goes only after the copy reached the disk: that save was complete.
+        EndJournaledRewrite(path);
+        continue;
+      }
+      if (const int err = PutBack(e)) {
+        told.push_back("could not put back " + e.target + " from " + e.backup + " (" + std::strerror(err) +
+                       "); both are left as they are");
+        continue;
+      }
+      unlink(e.backup.c_str());
+      SyncFolder(FolderOf(e.backup));
+      EndJournaledRewrite(path);
+      told.push_back("put back " + e.target + " as it was before a save that was cut off");
+    }
+  }
+  return told;
+}
+
+}  // namespace surface

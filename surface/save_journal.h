@@ -1,0 +1,55 @@
+// What keeps a save recoverable when the process is killed in the middle of
+// it: writers named in the temporaries they leave, a journal of in-place
+// rewrites in the state folder, and the sweeping up after writers that are gone.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace surface {
+
+struct Surface;
+
+// Writes everything `from` holds over `to` from its start, cuts `to` to that
+// length and waits for the disk. `after_piece`, when given, is called after
+// each piece written and stops the copy with the errno it returns (0: go on).
+// 0 or the errno of the failure.
+int CopyContents(int from, int to, const std::function<int()>& after_piece = {});
+
+// The state folder a program keeps by default: $XDG_STATE_HOME/PROGRAM, else
+// $HOME/.local/state/PROGRAM; empty when neither variable names a folder.
+std::string DefaultStateFolder(std::string_view program);
+
+// Makes the folder (and its parents) if needed, private to the user. False
+// with `error` set to the system's reason when it cannot be made or written.
+bool PrepareStateFolder(const std::string& dir, std::string& error);
+
+// The name of a temporary (`kind` "tmp" or "bak") for `target`, beside it,
+// that tells its writer: ".NAME.KIND.PID.XXXXXX", a template for mkostemp.
+std::string WriterTemplate(const std::string& target, std::string_view kind);
+
+// Removes, once per folder in a run, the temporaries (".NAME.tmp.PID.XXXXXX")
+// that writers no longer running left in `dir`. Backups are never removed
+// here: a backup left by a cut-off rewrite is put back by the journal.
+// Nothing is reported; what cannot be removed stays.
+void SweepLeftovers(Surface& s, const std::string& dir);
+
+// Before an in-place rewrite of `target`, whose old contents are in
+// `backup`: notes both in a journal entry in the state folder, on disk
+// (fsynced) before this returns. Returns the entry's path, empty when there
+// is no state folder or the entry could not be written (the rewrite then
+// goes on unjournaled, as a save without a state folder does).
+std::string BeginJournaledRewrite(const Surface& s, const std::string& target, const std::string& backup);
+// After the rewrite reached the disk and the backup is gone: drops the entry.
+void EndJournaledRewrite(const std::string& entry);
+
+// At a program's start: every journal entry in `dirs` whose writer is gone
+// puts its backup back over the target (in place, so every name of the file
+// has it again) and is dropped; an entry whose backup is gone finished its
+// copy and is just dropped; a damaged entry is renamed aside. Returns one
+// line for the user per entry handled.
+std::vector<std::string> RecoverInterruptedSaves(const std::vector<std::string>& dirs);
+
+}  // namespace surface
