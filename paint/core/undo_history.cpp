@@ -32,25 +32,28 @@ bool GetCount(std::span<const uint8_t> code, size_t& pos, size_t& n) {
   return false;
 }
 
-// Where the run of equal differences that starts at `i` ends.
-size_t RunEnd(std::span<const uint8_t> before, std::span<const uint8_t> after, size_t i) {
-  const size_t n = before.size();
+// Where the run of equal differences that starts at `i` ends. (Raw pointers:
+// these loops run over whole pages, in debug builds too.)
+size_t RunEnd(const uint8_t* before, const uint8_t* after, size_t n, size_t i) {
   const uint8_t d = before[i] ^ after[i];
   size_t j = i + 1;
   if (d == 0) {
     // Most of a page is unchanged: compare it eight bytes at a time.
-    while (j + 8 <= n && std::memcmp(before.data() + j, after.data() + j, 8) == 0) j += 8;
+    while (j + 8 <= n && std::memcmp(before + j, after + j, 8) == 0) j += 8;
   }
   while (j < n && (before[j] ^ after[j]) == d) ++j;
   return j;
 }
 
 // Appends the code of the change from `before` to `after` (of one size).
-void CodeChange(std::span<const uint8_t> before, std::span<const uint8_t> after, std::vector<uint8_t>& out) {
-  const size_t n = before.size();
+void CodeChange(std::span<const uint8_t> before_bytes, std::span<const uint8_t> after_bytes,
+                std::vector<uint8_t>& out) {
+  const uint8_t* before = before_bytes.data();
+  const uint8_t* after = after_bytes.data();
+  const size_t n = before_bytes.size();
   size_t i = 0;
   while (i < n) {
-    const size_t run_end = RunEnd(before, after, i);
+    const size_t run_end = RunEnd(before, after, n, i);
     if (run_end - i >= kShortestRun) {
       PutCount(out, (run_end - i) << 1);
       out.push_back(before[i] ^ after[i]);
@@ -58,14 +61,21 @@ void CodeChange(std::span<const uint8_t> before, std::span<const uint8_t> after,
       continue;
     }
     // A literal, up to where a run long enough begins.
-    size_t end = run_end;
-    while (end < n) {
-      const size_t next = RunEnd(before, after, end);
-      if (next - end >= kShortestRun) break;
-      end = next;
+    size_t end = n;
+    size_t run_start = run_end;
+    for (size_t k = run_end + 1; k < n; ++k) {
+      if ((before[k] ^ after[k]) != (before[k - 1] ^ after[k - 1])) {
+        run_start = k;
+      } else if (k + 1 - run_start >= kShortestRun) {
+        end = run_start;
+        break;
+      }
     }
     PutCount(out, (end - i) << 1 | 1);
-    for (size_t k = i; k < end; ++k) out.push_back(before[k] ^ after[k]);
+    const size_t at = out.size();
+    out.resize(at + (end - i));
+    uint8_t* literal = out.data() + at;
+    for (size_t k = i; k < end; ++k) *literal++ = before[k] ^ after[k];
     i = end;
   }
 }
@@ -73,14 +83,17 @@ void CodeChange(std::span<const uint8_t> before, std::span<const uint8_t> after,
 // XORs a change into `target` (either state gives the other). The codes are
 // only made by CodeChange for a target of this size; a code that does not fit
 // stops where it stops fitting.
-void ApplyChange(std::span<uint8_t> target, std::span<const uint8_t> code) {
+void ApplyChange(std::span<uint8_t> target_bytes, std::span<const uint8_t> code) {
+  uint8_t* target = target_bytes.data();
+  const size_t n = target_bytes.size();
   size_t pos = 0, at = 0, token = 0;
   while (pos < code.size() && GetCount(code, pos, token)) {
     const size_t count = token >> 1;
-    if (count > target.size() - at) return;
+    if (count > n - at) return;
     if (token & 1) {
       if (count > code.size() - pos) return;
-      for (size_t k = 0; k < count; ++k) target[at + k] ^= code[pos + k];
+      const uint8_t* literal = code.data() + pos;
+      for (size_t k = 0; k < count; ++k) target[at + k] ^= literal[k];
       pos += count;
     } else {
       if (pos >= code.size()) return;
