@@ -161,5 +161,102 @@ TEST(UndoTiles, APatternEditorSessionIsOneStepWithItsTiles) {
   EXPECT_TRUE(redone.File("KALMOTH.PAT") == edited.File("KALMOTH.PAT"));
 }
 
+// Whole commands a random session is made of, each back in the loop at its
+// end, weighted towards pen keys and the undo keys themselves.
+struct SessionPiece {
+  const char* keys;
+  uint32_t weight;
+};
+
+constexpr SessionPiece kSessionPieces[] = {
+    {"<Right>", 6},
+    {"<Left>", 6},
+    {"<Up>", 6},
+    {"<Down>", 6},
+    {"<Home>", 2},
+    {"<PgDn>", 2},
+    {"6", 4},
+    {"4", 4},
+    {"8", 4},
+    {"2", 4},
+    {"9", 2},
+    {"1", 2},
+    {"&", 1},
+    {"#", 1},
+    {"d", 6},
+    {"e", 3},
+    {"m", 3},
+    {"<Ctrl-Z>", 14},
+    {"<Ctrl-R>", 8},
+    {"f y", 2},
+    {"f n", 1},
+    {"n y", 1},
+    {"b <Space> 33 <Space> n", 2},
+    {"b <Space> 3 <Space> y", 1},
+    {"c 15 <Enter> n", 2},
+    {"o 10 <Enter> 20 <Enter> n", 1},
+    {"u 20 <Enter> 20 <Enter> 0 <Enter> 180 <Enter>", 1},
+    {"\\ <Space> 66 <Space>", 2},
+    {"t Ab <Esc>", 2},
+    {"z c 4 <Enter>", 1},
+    {"z p 3 <Enter>", 1},
+    {"z p 1 <Space> <Space> <Esc> <Esc>", 1},
+    {"k f c <Enter>", 1},
+    {"k f e <Enter>", 1},
+    {"l <Enter>", 1},
+    {"a c <Space> 33 <Space>", 1},
+    {"a p", 2},
+    {"w <Space> 33 <Space> <Space> 6 <Space>", 1},
+    {"g 1 k 0 <Enter> x", 1},
+    {"h <Space>", 1},
+};
+
+// `pieces` random pieces from the generator, the same on every platform.
+std::string RandomSession(std::mt19937& random, int pieces) {
+  uint32_t total = 0;
+  for (const SessionPiece& piece : kSessionPieces) total += piece.weight;
+  std::string keys;
+  for (int i = 0; i < pieces; ++i) {
+    uint32_t pick = static_cast<uint32_t>(random() % total);
+    for (const SessionPiece& piece : kSessionPieces) {
+      if (pick < piece.weight) {
+        keys += piece.keys;
+        keys += i % 16 == 15 ? '\n' : ' ';
+        break;
+      }
+      pick -= piece.weight;
+    }
+  }
+  return keys;
+}
+
+std::string Repeated(const std::string& token, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += token + (i % 32 == 31 ? "\n" : " ");
+  return keys;
+}
+
+// Undoing every step gives the first picture back, redoing every step the
+// last picture and tiles. No piece makes more than one step, so as many undo keys as
+// pieces take back all of them.
+TEST(UndoSession, UndoingEverythingGivesTheFirstPictureAndRedoingEverythingTheLast) {
+  constexpr int kPieces = 500;
+  for (const uint32_t seed : {1u, 2u}) {
+    std::mt19937 random(seed);
+    const std::string session = kPastTitle + RandomSession(random, kPieces) + " & <snap last> ";
+    const PaintRun run = RunPaint(session + Repeated("<Ctrl-Z>", kPieces) + "<snap first> " +
+                                      Repeated("<Ctrl-R>", kPieces) + "<snap again> x n y",
+                                  {}, kFiles);
+    const PaintRun ended = RunPaint(session + "x n y", {}, kFiles);
+    ASSERT_EQ(run.result.status, 0) << run.result.output;
+    ASSERT_EQ(ended.result.status, 0) << ended.result.output;
+    ASSERT_TRUE(Trimmed(run.Row("last", 1)).starts_with(kStatus)) << "seed " << seed << " left the loop";
+    ASSERT_NE(AreaOf(run.Pixels("last")), ExpectedArea({}, 0, 8)) << "seed " << seed << " drew nothing";
+    EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("first")), ExpectedArea({}, 0, 8)), "") << "seed " << seed;
+    EXPECT_TRUE(run.Pixels("again") == run.Pixels("last")) << "seed " << seed;
+    EXPECT_TRUE(run.File("KALMOTH.PAT") == ended.File("KALMOTH.PAT")) << "seed " << seed;
+  }
+}
+
 }  // namespace
 }  // namespace paint_test
