@@ -20,6 +20,8 @@ std::span<const RatioPair> ReportedPairs() {
       {"editor start-up to the first key", "BM_EditorStartUpProcess", "BM_VimStartUpProcess"},
       {"paint start-up to the first key", "BM_PaintStartUpProcess", "BM_VimStartUpProcess"},
       {"100 000 pen steps in Draw mode", "BM_PenStepsProcess", "BM_PaintPastTitleProcess"},
+      {"undo or redo of a whole-page step", "BM_UndoRedoWholePage", "BM_CopyOfDrawingArea"},
+      {"keeping a whole-page step", "BM_KeepWholePageStep", "BM_CopyOfDrawingArea"},
       {"picture save as one record run", "BM_SavePictureAsOneRecordRun", "BM_WriteSyscallOfSameBytes"},
       {"picture save as whole file", "BM_SavePictureAsWholeFile", "BM_WriteSyscallOfSameBytes"},
       {"picture save as whole file", "BM_SavePictureAsWholeFile", "BM_WriteFsyncRenameOfSameBytes"},

@@ -9,6 +9,7 @@
 
 #include "paint/core/kept_work.h"
 #include "paint/core/pattern_set_data.h"
+#include "paint/core/undo_history.h"
 #include "surface/surface.h"
 
 namespace paint {
@@ -68,7 +69,8 @@ struct CoreState {
   PatternSet patterns;  // read and written by the fill folder; core compares the tiles with those kept
   MacroPlayback macro;
   CursorImages images;
-  KeptWork kept;  // what is safe on disk, for the close question
+  KeptWork kept;        // what is safe on disk, for the close question
+  UndoHistory history;  // the changes of the picture and tiles, for Ctrl+Z and Ctrl+R
 };
 
 }  // namespace paint
