@@ -162,7 +162,13 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
     const bool insert = ed.settings.insert_mode != 0;
     surface::MoveCursor(s, field.row, field.start_col + offset, 1, insert ? 6 : 1, 7);
 
-    const int key = ReadKeyCode(s);
+    const int key = field.mouse ? ReadKeyOrMouse(s, *field.mouse) : ReadKeyCode(s);
+    if (key == kKeyMouse) {
+      using Kind = surface::MouseEvent::Kind;
+      const Kind kind = field.mouse->kind;
+      if (kind == Kind::Press || kind == Kind::Drag || kind == Kind::Wheel) return exit_code::kMouse;
+      continue;
+    }
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);
     switch (r.effect) {
       case Effect::Exit: return r.exit_code;

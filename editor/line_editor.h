@@ -21,6 +21,7 @@ constexpr int kCopyMarked = 7;
 constexpr int kUnmarkAll = 8;
 constexpr int kEsc = 9;
 constexpr int kToggleRows = 10;
+constexpr int kMouse = 11;  // a mouse event the caller acts on
 }  // namespace exit_code
 
 // What one key did to the edited string.
@@ -46,6 +47,9 @@ struct LineField {
   // The editing screen's line: entering a character makes it the last typed line.
   // 0 in field mode, where nothing is recorded.
   int line_number = 0;
+  // Where the editing screen takes a press of the left button or a turn of
+  // the wheel, which end the edit with kMouse; null: the mouse does nothing.
+  surface::MouseEvent* mouse = nullptr;
 };
 
 // Edits `text` until a key ends the edit; returns the exit code. `offset` is

@@ -1,5 +1,6 @@
 #include "surface/keyboard.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "surface/surface.h"
@@ -8,10 +9,19 @@ namespace surface {
 
 namespace {
 
+constexpr size_t kMouseKeySize = 7;
+
 KeyString TakeKey(Surface& s) {
   KeyString key = std::move(s.keys.front());
   s.keys.pop_front();
   return key;
+}
+
+// Drops the mouse events at the front of the buffer: a reader of keys alone
+// must never take one for a key. True when a key is then waiting.
+bool KeyWaiting(Surface& s) {
+  while (!s.keys.empty() && s.keys.front().size() == kMouseKeySize && s.keys.front()[0] == '\0') s.keys.pop_front();
+  return !s.keys.empty();
 }
 
 // Local time of day with its fraction: slide delays and timed waits need better than whole seconds.
@@ -35,16 +45,58 @@ double Elapsed(Surface& s, double start) {
 
 KeyString ExtendedKey(int scan_code) { return KeyString{'\0', static_cast<char>(scan_code)}; }
 
+KeyString MouseKey(const MouseEvent& event) {
+  const int x = std::clamp(event.x, 0, kWidth - 1), y = std::clamp(event.y, 0, kHeight - 1);
+  const int notches = std::clamp(event.notches, -127, 127);
+  return KeyString{'\0',
+                   static_cast<char>(1 + static_cast<int>(event.kind)),
+                   static_cast<char>(x & 0xFF),
+                   static_cast<char>(x >> 8),
+                   static_cast<char>(y & 0xFF),
+                   static_cast<char>(y >> 8),
+                   static_cast<char>(notches)};
+}
+
+bool ReadMouseKey(const KeyString& key, MouseEvent& event) {
+  if (key.size() != kMouseKeySize || key[0] != '\0') return false;
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(key[i]); };
+  const int kind = byte(1) - 1;
+  if (kind < 0 || kind > static_cast<int>(MouseEvent::Kind::Wheel)) return false;
+  event.kind = static_cast<MouseEvent::Kind>(kind);
+  event.x = std::clamp(byte(2) | byte(3) << 8, 0, kWidth - 1);
+  event.y = std::clamp(byte(4) | byte(5) << 8, 0, kHeight - 1);
+  event.notches = static_cast<int8_t>(byte(6));
+  return true;
+}
+
+Input WaitInput(Surface& s) {
+  Input in;
+  for (;;) {
+    if (s.front_end.poll) s.front_end.poll(s);
+    while (!s.keys.empty()) {
+      in.key = TakeKey(s);
+      in.mouse = ReadMouseKey(in.key, in.event);
+      // A damaged event is dropped, never given as a key.
+      if (in.mouse || in.key.size() != kMouseKeySize || in.key[0] != '\0') {
+        if (in.mouse) in.key.clear();
+        return in;
+      }
+    }
+    if (!s.front_end.wait) return Input{};
+    s.front_end.wait(s, -1);
+  }
+}
+
 KeyString PollKey(Surface& s) {
   if (s.front_end.poll) s.front_end.poll(s);
-  if (s.keys.empty()) return {};
+  if (!KeyWaiting(s)) return {};
   return TakeKey(s);
 }
 
 KeyString WaitKeys(Surface& s, int /*count*/) {
   for (;;) {
     if (s.front_end.poll) s.front_end.poll(s);
-    if (!s.keys.empty()) return TakeKey(s);
+    if (KeyWaiting(s)) return TakeKey(s);
     // Without a front end nothing can ever arrive.
     if (!s.front_end.wait) return {};
     s.front_end.wait(s, -1);
@@ -55,7 +107,7 @@ KeyString WaitKeyFor(Surface& s, double seconds) {
   const double start = Now(s);
   for (;;) {
     if (s.front_end.poll) s.front_end.poll(s);
-    if (!s.keys.empty()) return TakeKey(s);
+    if (KeyWaiting(s)) return TakeKey(s);
     const double left = seconds - Elapsed(s, start);
     if (!(left > 0) || !s.front_end.wait) return {};  // also ends a NaN limit
     s.front_end.wait(s, left);

@@ -132,7 +132,8 @@ struct Surface {
   // fill larger than any before it allocates.
   std::vector<FillRun> fill_runs;
 
-  // Type-ahead buffer filled by the front end.
+  // Type-ahead buffer filled by the front end: keys, and mouse events in the
+  // form MouseKey gives them, which only WaitInput hands out (keyboard.h).
   std::deque<KeyString> keys;
 
   // Receives the error number of a failing file, printer or image operation;

@@ -70,4 +70,15 @@ surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
   return key;
 }
 
+surface::Input InputReader(surface::Surface& s, MacroPlayback& macro) {
+  surface::Input in;
+  if (macro.name.empty()) {
+    in = surface::WaitInput(s);
+  } else {
+    in.key = NextMacroKey(s, macro);
+  }
+  if (!in.mouse && in.key == "?") in.key = MacroPause(s, macro);
+  return in;
+}
+
 }  // namespace paint

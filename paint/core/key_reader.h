@@ -11,6 +11,11 @@ namespace paint {
 // stops the macro.
 surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro);
 
+// The same for the places that take the mouse too: a key as KeyReader gives
+// it, or a mouse event from the window (never while a macro plays: its keys
+// alone drive the program then).
+surface::Input InputReader(surface::Surface& s, MacroPlayback& macro);
+
 // Stops the macro and closes its file.
 void StopMacro(surface::Surface& s, MacroPlayback& macro);
 

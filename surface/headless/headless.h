@@ -13,12 +13,13 @@ namespace surface {
 
 // One step of a key script.
 struct ScriptStep {
-  enum class Kind { Key, Wait, Idle, Snap };
+  enum class Kind { Key, Wait, Idle, Snap, Mouse };
   Kind kind = Kind::Key;
-  KeyString key;       // Key
-  double seconds = 0;  // Wait
-  int polls = 0;       // Idle
-  std::string name;    // Snap
+  KeyString key;                  // Key
+  std::vector<MouseEvent> mouse;  // Mouse: typed together, in order
+  double seconds = 0;             // Wait
+  int polls = 0;                  // Idle
+  std::string name;               // Snap
 };
 
 // A key script read a step at a time as the run needs it: from a file

@@ -30,6 +30,45 @@ TEST(Keyboard, NoFrontEndNeverBlocks) {
   EXPECT_EQ(WaitKeys(s), "c");
 }
 
+// Mouse events wait among the keys in order; only WaitInput gives them, and
+// the key reads pass over them, so no reader of keys takes one for a key.
+TEST(Keyboard, MouseEventsReachOnlyTheReadersThatTakeThem) {
+  Surface s;
+  InitSurface(s);
+  const MouseEvent press{MouseEvent::Kind::Press, 639, 349, 0};
+  const MouseEvent wheel{MouseEvent::Kind::Wheel, 0, 0, -5};
+  s.keys = {MouseKey(press), "a", MouseKey(wheel), MouseKey(press), "b", MouseKey(press)};
+  Input in = WaitInput(s);
+  ASSERT_TRUE(in.mouse);
+  EXPECT_TRUE(in.key.empty());
+  EXPECT_EQ(in.event.kind, MouseEvent::Kind::Press);
+  EXPECT_EQ(in.event.x, 639);
+  EXPECT_EQ(in.event.y, 349);
+  in = WaitInput(s);
+  EXPECT_FALSE(in.mouse);
+  EXPECT_EQ(in.key, "a");
+  in = WaitInput(s);
+  ASSERT_TRUE(in.mouse);
+  EXPECT_EQ(in.event.notches, -5);
+  EXPECT_EQ(WaitKeys(s), "b");
+  EXPECT_EQ(PollKey(s), "");
+  EXPECT_TRUE(s.keys.empty());
+
+  s.keys = {MouseKey(press), MouseKey(press)};
+  EXPECT_EQ(WaitKeyFor(s, 1), "");
+  // Coordinates off the canvas are brought onto it; a damaged event is no key and no event.
+  MouseEvent back;
+  ASSERT_TRUE(ReadMouseKey(MouseKey({MouseEvent::Kind::Drag, -5, 9999, 500}), back));
+  EXPECT_EQ(back.x, 0);
+  EXPECT_EQ(back.y, 349);
+  EXPECT_EQ(back.notches, 127);
+  s.keys = {KeyString("\0\x09\0\0\0\0\0", 7), "c"};
+  in = WaitInput(s);
+  EXPECT_FALSE(in.mouse);
+  EXPECT_EQ(in.key, "c");
+  EXPECT_FALSE(ReadMouseKey(ExtendedKey(255), back));
+}
+
 TEST(Keyboard, ReadLineEditsWithBackspaceAndIgnoresOtherKeys) {
   Surface s;
   InitSurface(s);
