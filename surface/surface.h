@@ -163,6 +163,11 @@ struct Surface {
   // Folders whose temporaries left by ended writers were already removed.
   std::vector<std::string> swept_folders;
 
+  // The canvas point the user works at (KALMOTH's pen point), which the
+  // window's magnifier follows; negative: the text cursor, or the middle.
+  int focus_x = -1;
+  int focus_y = -1;
+
   // Bumped by every operation that may change what is shown, so a front end
   // can skip presenting an unchanged frame.
   uint64_t generation = 0;

@@ -100,6 +100,9 @@ void SelectMove(surface::Surface&, CoreState& p) { SetPenMode(p, PenMode::Move);
 
 void TogglePenCursor(surface::Surface& s, const CoreState& p) {
   surface::PutImage(s, p.pen.x, p.pen.y, p.images.pen_cursor, surface::PutAction::Xor);
+  // A magnified view of the window follows the pen point.
+  s.focus_x = p.pen.x + 2;
+  s.focus_y = p.pen.y + 2;
 }
 
 bool IsPenKey(const surface::KeyString& key) {

@@ -96,6 +96,9 @@ SnapshotBuffersPtr MakeSnapshotBuffers();
 // caller's buffers; false, after a line on standard error, when they cannot
 // all be written.
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name, SnapshotBuffers& buffers);
+// Writes only the picture of what is shown, at 1:1 in its 16 colours, as the
+// PNG file `path` (through a temporary beside it); false when it cannot.
+bool WriteShownPicture(const Surface& s, const std::string& path);
 // The same with buffers of its own, for a snapshot now and then.
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name);
 

@@ -9,9 +9,11 @@
 // printable key typed, as a terminal echoes it. --stripes shows canvas rows
 // of white and black in turn in the top half and columns in the bottom half.
 // --unsaved tells the window the program holds unsaved work; --no-grab
-// leaves the desktop's shortcuts to the desktop.
+// leaves the desktop's shortcuts to the desktop. --mouse also reports each
+// mouse event as "mouse KIND X Y NOTCHES" (KIND: press, drag, release,
+// cancel, wheel), X and Y in canvas pixels.
 //
-//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1] [--text|--echo|--stripes] [--unsaved] [--no-grab]
+//   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1] [--text|--echo|--stripes] [--unsaved] [--no-grab] [--mouse]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -38,12 +40,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   Options options;
-  bool text = false, echo = false, stripes = false, unsaved = false;
+  bool text = false, echo = false, stripes = false, unsaved = false, mouse = false;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--text") == 0) text = true;
     if (std::strcmp(argv[i], "--echo") == 0) text = echo = true;
     if (std::strcmp(argv[i], "--stripes") == 0) stripes = true;
     if (std::strcmp(argv[i], "--unsaved") == 0) unsaved = true;
+    if (std::strcmp(argv[i], "--mouse") == 0) mouse = true;
     if (std::strcmp(argv[i], "--no-grab") == 0) options.no_grab = true;
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::atoi(argv[i] + 8);
     if (std::strncmp(argv[i], "--aspect=", 9) == 0) options.aspect = argv[i] + 9;
@@ -78,7 +81,20 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   int frames = 0;
   for (;;) {
-    const KeyString key = WaitKeys(s);
+    KeyString key;
+    if (mouse) {
+      const Input in = WaitInput(s);
+      if (in.mouse) {
+        static const char* const kKinds[] = {"press", "drag", "release", "cancel", "wheel"};
+        std::printf("mouse %s %d %d %d\n", kKinds[static_cast<int>(in.event.kind)], in.event.x, in.event.y,
+                    in.event.notches);
+        std::fflush(stdout);
+        continue;
+      }
+      key = in.key;
+    } else {
+      key = WaitKeys(s);
+    }
     std::string hex;
     for (unsigned char c : key) {
       char byte[4];

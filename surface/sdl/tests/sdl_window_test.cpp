@@ -692,3 +692,87 @@ TEST_F(SdlWindow, ClosingWithUnsavedWorkAsksFirstAndCancelGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// How far apart two colours are (the sum of the squares of their differences).
+int ColourDistance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0}) {
+    const int diff = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    d += diff * diff;
+  }
+  return d;
+}
+
+}  // namespace
+
+// A click lands on the canvas pixel under the pointer, however the canvas is
+// shown. The stripes make that checkable from the screen alone: canvas rows
+// in the top half and columns in the bottom half are white when odd and blue
+// (attribute 0) when even, so the colour under the pointer tells which of two
+// neighbours it is on (where scaling mixes two, the one that covers more).
+TEST_F(SdlWindow, MouseEventsNameThePixelUnderThePointer) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--stripes", "--mouse"}));
+  const uint32_t white = 0xFFFFFF, blue = 0x0000AA, grid = 0x606060;
+  const struct {
+    const char* name;
+    std::vector<std::string> setup;  // xdotool arguments
+    int w, h;
+  } cases[] = {
+      {"1x", {}, 640, 480},
+      // Moved to the corner so that all of it is on the screen, where the pointer can go.
+      {"fractional scale with bars",
+       {"windowsize", "--sync", window_, "1003", "700", "windowmove", "--sync", window_, "0", "0"},
+       1003,
+       700},
+      {"full screen", {"key", "F11"}, 1280, 1024},
+      // Leaving full screen gives back the window of before.
+      {"magnifier beside the canvas", {"key", "F11", "key", "F12", "key", "ctrl+F12"}, 1003, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.setup.empty()) {
+      std::vector<std::string> args = {"xdotool"};
+      args.insert(args.end(), c.setup.begin(), c.setup.end());
+      RunTool(args);
+    }
+    ASSERT_TRUE(WaitForWindowSize(c.w, c.h));
+    const Ppm frame = Frame();
+    ASSERT_EQ(frame.w, c.w);
+    int checked = 0;
+    for (int i = 0; i < 24; ++i) {
+      const int wx = 3 + i * (c.w - 7) / 23;
+      const int wy = i % 2 == 0 ? c.h * 3 / 10 + i : c.h * 7 / 10 + i;
+      const uint32_t shown = frame.At(wx, wy);
+      RunTool({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click", "1"});
+      if (shown == 0) continue;  // a bar gives no event, which the next click's lines show
+      const std::vector<std::string> lines = LinesUntil("mouse release");
+      if (shown == grid) continue;  // the grid between magnified pixels shows no pixel to check
+      ASSERT_GE(lines.size(), 2u);
+      int px = -1, py = -1, rx = -1, ry = -1, notches = 0;
+      ASSERT_EQ(std::sscanf(lines[lines.size() - 2].c_str(), "mouse press %d %d %d", &px, &py, &notches), 3)
+          << lines[lines.size() - 2];
+      ASSERT_EQ(std::sscanf(lines.back().c_str(), "mouse release %d %d %d", &rx, &ry, &notches), 3);
+      EXPECT_EQ(rx, px);
+      EXPECT_EQ(ry, py);
+      const bool odd = (py < 175 ? py : px) % 2 == 1;
+      EXPECT_LE(ColourDistance(shown, odd ? white : blue), ColourDistance(shown, odd ? blue : white))
+          << "window " << wx << "," << wy << " shows " << std::hex << shown << std::dec << ", the event names " << px
+          << "," << py;
+      ++checked;
+    }
+    EXPECT_GE(checked, 16);
+  }
+  // The wheel over the canvas, towards the user, and a drag from it to past the window's edge.
+  RunTool({"xdotool", "mousemove", "--window", window_, "100", "300", "click", "5"});
+  const std::vector<std::string> wheel = LinesUntil("mouse wheel");
+  ASSERT_FALSE(wheel.empty());
+  EXPECT_EQ(wheel.back().substr(0, 11), "mouse wheel");
+  EXPECT_EQ(wheel.back().substr(wheel.back().size() - 2), " 1");
+  RunTool({"xdotool", "mousemove", "--window", window_, "100", "300", "mousedown", "1", "mousemove", "--window",
+           window_, "5000", "5000", "mouseup", "1"});
+  const std::vector<std::string> drag = LinesUntil("mouse release");
+  ASSERT_GE(drag.size(), 2u);
+  EXPECT_EQ(drag.back(), "mouse release 639 349 0");
+}
