@@ -2,7 +2,10 @@
 // every KeyString it receives as hex bytes, one line each, to standard output.
 // "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
 // reports how long it took; "b" keeps the program busy for a second without
-// looking at the keyboard.
+// looking at the keyboard; "d" works as a screen dump does, 80 bands of 342
+// columns of some 0.3 ms each with a poll for Esc after every column, and
+// says "band N" after each band, "stopped N" when Esc stopped band N.
+// The program works in PREFIX's folder, where screenshots land.
 //
 // With --text it shows a text screen with the cursor (a full block) at row 1,
 // column 1 instead; with --echo that text screen also shows every other
@@ -14,9 +17,12 @@
 // cancel, wheel), X and Y in canvas pixels.
 //
 //   sdl_key_echo PREFIX [--scale=N] [--aspect=1:1] [--text|--echo|--stripes] [--unsaved] [--no-grab] [--mouse]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::atoi(argv[i] + 8);
     if (std::strncmp(argv[i], "--aspect=", 9) == 0) options.aspect = argv[i] + 9;
   }
+  const std::filesystem::path folder = std::filesystem::path(argv[1]).parent_path();
+  if (!folder.empty() && chdir(folder.c_str()) != 0) std::perror("chdir");
   Surface s;
   InitSurface(s);
   if (unsaved) s.unsaved_work = [] { return true; };
@@ -107,6 +115,22 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", WriteSdlFrame(s, path) ? "frame" : "noframe", path.c_str());
     }
     if (key == "b") std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (key == "d") {
+      bool stopped = false;
+      for (int band = 1; band <= 80 && !stopped; ++band) {
+        for (int column = 0; column < 342 && !stopped; ++column) {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+          while (std::chrono::steady_clock::now() < until) {
+          }
+          if (PollKey(s) == KeyString(1, kEsc)) {
+            std::printf("stopped %d\n", band);
+            stopped = true;
+          }
+        }
+        if (!stopped) std::printf("band %d\n", band);
+        std::fflush(stdout);
+      }
+    }
     if (key == "t") {
       const auto start = std::chrono::steady_clock::now();
       Tone(s, 440, 4);
