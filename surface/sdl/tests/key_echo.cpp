@@ -2,7 +2,7 @@
 // every KeyString it receives as hex bytes, one line each, to standard output.
 // "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
 // reports how long it took; "b" keeps the program busy for a second without
-// looking at the keyboard; "d" works as a screen dump does, 80 bands of 342
+// looking at the keyboard; "z" works as a screen dump does, 80 bands of 342
 // columns of some 0.3 ms each with a poll for Esc after every column, and
 // says "band N" after each band, "stopped N" when Esc stopped band N.
 // The program works in PREFIX's folder, where screenshots land.
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", WriteSdlFrame(s, path) ? "frame" : "noframe", path.c_str());
     }
     if (key == "b") std::this_thread::sleep_for(std::chrono::seconds(1));
-    if (key == "d") {
+    if (key == "z") {
       bool stopped = false;
       for (int band = 1; band <= 80 && !stopped; ++band) {
         for (int column = 0; column < 342 && !stopped; ++column) {

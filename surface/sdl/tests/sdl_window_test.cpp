@@ -869,7 +869,7 @@ TEST_F(SdlWindow, MagnifierFollowsTheCursor) {
 // only every few milliseconds: it stops in the band it is in, or the next.
 TEST_F(SdlWindow, EscStopsADumpWithinABand) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
-  Type({"d"});
+  Type({"z"});
   LinesUntil("band 2");
   Type({"Escape"});
   const std::vector<std::string> lines = LinesUntil("stopped");
