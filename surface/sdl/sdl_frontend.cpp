@@ -667,9 +667,7 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.clock = [](const Surface&) { return LocalTimeOfDay(); };
   s.front_end.tone = [st](Surface& surf, double hz, double ticks) { PlayTone(*st, surf, hz, ticks); };
   s.front_end.end = SdlEnd{st};
-  // Nothing is presented yet: the program's first frame comes at its first
-  // wait or change, and presenting the surface as it stands now would cost a
-  // whole frame that nobody sees.
+  Present(*st, s);
   return true;
 }
 
