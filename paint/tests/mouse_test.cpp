@@ -2,6 +2,7 @@
 // the same paths by pen keys, pickers and menus against their keys.
 #include <gtest/gtest.h>
 
+#include "paint/core/pen.h"
 #include "paint_run.h"
 
 namespace paint_test {
@@ -91,6 +92,26 @@ TEST(Mouse, ALongDragLeavesNoGap) {
     for (int y = 10; y < 348; ++y) in_column += page[static_cast<size_t>(y * 640 + x)] == 7;
     EXPECT_GE(in_column, 1) << "column " << x;
   }
+}
+
+// The window's magnifier follows the point the surface names: the pen point,
+// however the pen got there.
+TEST(Mouse, ThePenPointIsWhatTheMagnifierFollows) {
+  surface::Surface s;
+  surface::InitSurface(s);
+  surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
+  paint::CoreState p;
+  p.images.pen_cursor = surface::Image{5, 5, std::vector<uint8_t>(25, 14)};
+  paint::MovePenToPoint(s, p, 100, 50);
+  EXPECT_EQ(s.focus_x, 100);
+  EXPECT_EQ(s.focus_y, 50);
+  paint::MovePen(s, p, surface::ExtendedKey(surface::scan::kPgDn));
+  EXPECT_EQ(s.focus_x, 101);
+  EXPECT_EQ(s.focus_y, 51);
+  // Past the drawing area the pen stops at its edge, and so does the point.
+  paint::MovePenToPoint(s, p, 700, 0);
+  EXPECT_EQ(s.focus_x, 637);
+  EXPECT_EQ(s.focus_y, 10);
 }
 
 }  // namespace
