@@ -71,8 +71,8 @@ struct HeadlessConfig {
 bool LoadHeadlessConfig(const Options& options, HeadlessConfig& config, std::string& error);
 
 // Attaches the headless front end to an initialised surface. The script's keys
-// enter the type-ahead buffer one at a time, when the program asks for a key
-// and the buffer is empty; snapshots of the script are written at that moment,
+// enter the type-ahead buffer one at a time (a mouse step's events together),
+// when the program asks for a key and the buffer is empty; snapshots of the script are written at that moment,
 // before the next key. A poll that finds no key moves the virtual clock 1 ms;
 // pauses and timed waits move it at once (a timed wait ends early at a key held
 // by <wait S>; <idle N> counts only polls). A blocking wait gets past every
