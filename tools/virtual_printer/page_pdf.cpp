@@ -4,7 +4,9 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace lptview {
@@ -27,9 +29,19 @@ uint8_t A1Byte(uint8_t cells) {
   return out;
 }
 
-// The sheet as an A1 image surface, or null when cairo cannot make one.
-cairo_surface_t* MaskOf(const PageImage& page) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A1, page.width, page.height);
+// Cells needed to cover `points` (a sheet holds only the whole cells within
+// its paper; the image covers all of the page, so that no viewer stretches
+// or repeats its last row to fill a part of a cell).
+int CoveringCells(double points, int cells_per_inch) {
+  return static_cast<int>(std::ceil(points * cells_per_inch / 72 - 1e-6));
+}
+
+// The sheet as an A1 image surface covering the page, or null when cairo
+// cannot make one.
+cairo_surface_t* MaskOf(const PageImage& page, const PaperSize& paper) {
+  const int width = std::max(page.width, CoveringCells(paper.width_points, kCellsPerInchAcross));
+  const int height = std::max(page.height, CoveringCells(paper.height_points, kCellsPerInchDown));
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
     return nullptr;
@@ -40,10 +52,10 @@ cairo_surface_t* MaskOf(const PageImage& page) {
   unsigned char* data = cairo_image_surface_get_data(image);
   const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(image));
   const size_t row_bytes = RowBytes(page);
+  std::memset(data, 0, stride * static_cast<size_t>(height));
   for (int y = 0; y < page.height; ++y) {
     const uint8_t* from = page.cells.data() + static_cast<size_t>(y) * row_bytes;
     unsigned char* to = data + static_cast<size_t>(y) * stride;
-    std::memset(to, 0, stride);
     for (size_t i = 0; i < row_bytes; ++i) to[i] = flipped[from[i]];
   }
   cairo_surface_mark_dirty(image);
@@ -82,7 +94,7 @@ bool BeginPdf(PdfDocument& pdf, const std::string& path, Paper paper) {
 
 bool AddPdfPage(PdfDocument& pdf, const PageImage& page) {
   if (!pdf.surface || pdf.failed) return false;
-  cairo_surface_t* mask = MaskOf(page);
+  cairo_surface_t* mask = MaskOf(page, SizeOf(pdf.paper));
   if (!mask) {
     pdf.failed = true;
     return false;

@@ -1,8 +1,9 @@
 // Sheets of the virtual printer as one PDF document, a page for each sheet at
 // the paper's true size, written with cairo's PDF surface. Each page holds
 // its sheet as one 1-bit image mask at the sheet's own cell grid (720 x 1080
-// per inch), deflate-compressed and drawn without smoothing, so that a viewer
-// or printer puts every dot where the virtual printer did.
+// per inch) covering the whole page, deflate-compressed and drawn without
+// smoothing, so that a viewer or printer puts every dot where the virtual
+// printer did.
 #pragma once
 
 #include <string>

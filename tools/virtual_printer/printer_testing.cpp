@@ -1,8 +1,13 @@
 // What the virtual printer's tests share.
 #include "tools/virtual_printer/printer_testing.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+
+#include "surface/testing/program_run.h"
 
 namespace printer_testing {
 
@@ -69,6 +74,22 @@ std::string DumpStream(const surface::Surface& s, media::PrinterPins pins, media
     stream += band + "\r\n";
   }
   return stream + std::string(media::kDumpReset);
+}
+
+ToolRun RunIn(const std::string& dir, const std::string& command) {
+  const std::string line = "cd " + Quoted(dir) + " && { " + command + "; } </dev/null >out.txt 2>err.txt";
+  const int status = std::system(line.c_str());
+  ToolRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = testing_support::ReadWholeFile(dir + "/out.txt");
+  run.err = testing_support::ReadWholeFile(dir + "/err.txt");
+  return run;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
 }
 
 }  // namespace printer_testing

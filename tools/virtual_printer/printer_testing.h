@@ -39,4 +39,17 @@ Printout Print(const std::string& stream, lptview::Pins pins, lptview::Paper pap
 // set-up, every band, reset.
 std::string DumpStream(const surface::Surface& s, media::PrinterPins pins, media::PrintOrientation orientation);
 
+struct ToolRun {
+  int status = -1;  // -1 when it did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs `command` with the shell in `dir` (standard input empty), keeping what
+// it writes in <dir>/out.txt and <dir>/err.txt.
+ToolRun RunIn(const std::string& dir, const std::string& command);
+
+// `text` in single quotes for the shell.
+std::string Quoted(const std::string& text);
+
 }  // namespace printer_testing

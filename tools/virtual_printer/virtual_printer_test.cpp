@@ -342,9 +342,7 @@ std::vector<uint8_t> ReadGrayPng(const std::string& path, int& width, int& heigh
 }
 
 int RunLptview(const std::string& dir, const std::string& args) {
-  const std::string command = "cd '" + dir + "' && '" LPTVIEW_EXE "' " + args + " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return printer_testing::RunIn(dir, "'" LPTVIEW_EXE "' " + args).status;
 }
 
 TEST_F(VirtualPrinterTest, ToolWritesOnePngPerPage) {
