@@ -18,8 +18,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: lptview [--pins=9|24] [--paper=letter|a4|legal] [--pdf=FILE] [--out=PREFIX]\n"
-    "               [--follow] [STREAM]\n"
+    "usage: lptview [--pins=9|24] [--paper=letter|a4|legal] [--pdf=FILE]\n"
+    "               [--out=PREFIX] [--follow] [STREAM]\n"
     "Prints the printer byte stream STREAM (default LPT1.PRN; - reads standard input\n"
     "to its end) on a virtual dot-matrix printer and writes each page as\n"
     "PREFIX-001.png, PREFIX-002.png, ... (default prefix \"page\"), or all pages as\n"

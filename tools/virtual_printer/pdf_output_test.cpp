@@ -231,27 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DumpCase{"TwentyFourPinLandscape", '2', 'L', Pins::TwentyFour, 5 + 80 * 4219 + 2}),
     CaseName);
 
-void PutWord(std::string& out, int v) {
-  out += static_cast<char>(v & 0xff);
-  out += static_cast<char>((v >> 8) & 0xff);
-}
-
 // A whole-screen picture file: a frame, a filled bar and a staircase of short runs.
 std::string PictureFile() {
-  std::string out;
-  for (const int v : {640, 342, 0, 0}) PutWord(out, v);
-  const auto run = [&](int start_x, int row, int end_x, int attribute) {
-    for (const int v : {start_x, row, end_x, attribute}) PutWord(out, v);
-  };
-  run(0, 1, 640, 15);  // rows count from 1
-  for (int row = 2; row < 342; ++row) {
-    run(0, row, 2, 15);
-    if (row >= 100 && row < 140) run(100, row, 540, 4);
-    if (row % 3 == 0) run(row, row, row + 7, 9);
-    run(638, row, 640, 15);
-  }
-  run(0, 342, 640, 15);
-  return out;
+  surface::Surface s;
+  surface::InitSurface(s);
+  surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
+  surface::DrawBox(s, 0, 8, 639, 349, 15);
+  surface::FillBox(s, 100, 108, 539, 147, 4);
+  for (int y = 9; y < 349; y += 3) surface::DrawLine(s, y, y, y + 6, y, 9);
+  const std::vector<uint8_t> bytes = media::EncodeScreenFile(s, media::kDrawingArea);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // An editor printout of a title, a 9-pin portrait picture, 52 lines and a
