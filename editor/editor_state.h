@@ -52,6 +52,8 @@ struct EditorState {
   std::string dos_command;
   std::vector<std::string> copy_buffer;
   EditorSettings settings;
+  // Where rondely.cnf was read from, and is written back to at quit.
+  std::string settings_file = "rondely.cnf";
   // 0 none, 1 Esc struck at the error message, 2 any other key.
   int file_error = 0;
   // Solid strips for the picture printer's progress display.

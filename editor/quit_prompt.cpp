@@ -11,7 +11,7 @@ void QuitPrompt(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 20, 22, "Lose your changes and exit? [Y/N]: _", MenuColours(ed.settings));
   const int key = ReadKeyCode(s);
   if (key != 'Y' && key != 'y') return;
-  SaveSettings(s, ed.settings);
+  SaveSettings(s, ed.settings, ed.settings_file);
   surface::SetColors(s, 7, 0);
   surface::ClearScreen(s);
   surface::EndProgram(s, 0);

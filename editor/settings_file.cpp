@@ -26,22 +26,22 @@ int IntegerItem(const std::string& item, int low, int high, int fallback) {
 // The file holds exactly `text`. Nothing is reported: a file that cannot be
 // read is one to write. Only a plain file is read, as a pipe could keep the
 // reader waiting.
-bool SettingsFileHolds(surface::Surface& s, std::string_view text) {
-  if (!IsPlainFile(kSettingsFileName)) return false;
+bool SettingsFileHolds(surface::Surface& s, std::string_view file_name, std::string_view text) {
+  if (!IsPlainFile(file_name)) return false;
   bool failed = false;
   auto saved_handler = std::move(s.on_error);
   s.on_error = [&failed](int) { failed = true; };
   std::vector<uint8_t> held;
   bool more = false;
-  const bool read = surface::ReadFilePrefix(s, kSettingsFileName, text.size(), held, &more);
+  const bool read = surface::ReadFilePrefix(s, file_name, text.size(), held, &more);
   s.on_error = std::move(saved_handler);
   return read && !failed && !more && std::string_view(reinterpret_cast<const char*>(held.data()), held.size()) == text;
 }
 
 }  // namespace
 
-void LoadSettings(surface::Surface& s, EditorSettings& settings) {
-  if (!surface::FileExists(kSettingsFileName)) return;
+void LoadSettings(surface::Surface& s, EditorSettings& settings, std::string_view file_name) {
+  if (!surface::FileExists(file_name)) return;
   // The error handler is not in force yet: a damaged file must only end the reading.
   bool failed = false;
   auto saved_handler = std::move(s.on_error);
@@ -50,12 +50,12 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings) {
   surface::DosFile f;
   std::string items[7];
   int count = 0;
-  const bool opened = surface::OpenFile(s, f, kSettingsFileName, surface::FileMode::Input) && !failed;
-  if (opened && surface::FileLength(s, f) == 0 && IsPlainFile(kSettingsFileName)) {
+  const bool opened = surface::OpenFile(s, f, file_name, surface::FileMode::Input) && !failed;
+  if (opened && surface::FileLength(s, f) == 0 && IsPlainFile(file_name)) {
     // An empty file holds no settings and is not kept. Only a plain file is
     // removed: a link the user made stays, and so does what it leads to.
     surface::CloseFile(s, f);
-    surface::DeleteFile(s, kSettingsFileName);
+    surface::DeleteFile(s, file_name);
   } else if (opened) {
     while (count < 7 && !failed && !surface::AtEndOfFile(s, f)) {
       std::string item = surface::ReadItem(s, f);
@@ -82,7 +82,7 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings) {
   }
 }
 
-void SaveSettings(surface::Surface& s, const EditorSettings& settings) {
+void SaveSettings(surface::Surface& s, const EditorSettings& settings, std::string_view file_name) {
   // One value a line, in the quoted-list form the reader takes back.
   const surface::ListItem lines[7] = {{std::to_string(settings.menu_fg)},     {std::to_string(settings.menu_bg)},
                                       {std::to_string(settings.text_fg)},     {std::to_string(settings.text_bg)},
@@ -91,8 +91,8 @@ void SaveSettings(surface::Surface& s, const EditorSettings& settings) {
   std::string text;
   for (const surface::ListItem& line : lines) text += surface::ListLine(std::span(&line, 1));
   // A quit with the settings unchanged writes nothing: a save waits for the disk.
-  if (SettingsFileHolds(s, text)) return;
-  surface::WriteFileBytes(s, kSettingsFileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (SettingsFileHolds(s, file_name, text)) return;
+  surface::WriteFileBytes(s, file_name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace editor

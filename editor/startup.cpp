@@ -10,6 +10,7 @@
 #include "editor/settings_file.h"
 #include "editor/text_files.h"
 #include "surface/cp437.h"
+#include "surface/user_folders.h"
 
 namespace editor {
 
@@ -50,7 +51,8 @@ void TitleScreen(surface::Surface& s, const EditorSettings& st) {
 
 void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument) {
   CaptureProgressStrips(s, ed);
-  LoadSettings(s, ed.settings);
+  ed.settings_file = surface::SettingsFilePlace(s, kSettingsFileName);
+  LoadSettings(s, ed.settings, ed.settings_file);
   for (ColourPair& c : ed.buffer.colours) c = TextColours(ed.settings);
   // A command-line file that cannot be read gets the error handler's message
   // and the editor goes on with an empty buffer.

@@ -13,6 +13,7 @@
 #include "surface/headless/headless.h"
 #include "surface/save_journal.h"
 #include "surface/sdl/window_module.h"
+#include "surface/user_folders.h"
 
 namespace launch {
 
@@ -85,7 +86,7 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
   const std::string dir = headless ? options.state_dir : surface::DefaultStateFolder(options.program);
   if (dir.empty()) return;
   std::string why;
-  if (!surface::PrepareStateFolder(dir, why)) {
+  if (!surface::PrepareUserFolder(dir, why)) {
     std::fprintf(stderr, "%s: cannot use the state folder %s (%s); saves go on without their journal\n",
                  options.program.c_str(), dir.c_str(), why.c_str());
     return;
@@ -126,6 +127,7 @@ void StartSurface(surface::Surface& s, const surface::Options& options, const ch
   if (options.frontend == "sdl" || DisplayNamed()) {
     if (!AttachWindow(s, options, title, error)) FailStart(title, error);
     SetStateFolders(s, options, false);
+    s.config_dir = surface::DefaultConfigFolder(options.program);
     return;
   }
   FailStart(title, std::string("no display to open a window on") + kHeadlessHint);

@@ -13,6 +13,7 @@
 #include "surface/cp437.h"
 #include "surface/options.h"
 #include "surface/surface.h"
+#include "surface/user_folders.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   launch::StartSurface(s, options, "KALMOTH");
   paint::PaintState p;
   // Read first, before start-up installs the error handler, as it always was.
-  paint::LoadPatternFile(s, p.patterns);
+  p.pattern_file = surface::SettingsFilePlace(s, paint::kPatternFileName);
+  paint::LoadPatternFile(s, p.patterns, p.pattern_file);
   paint::StartUp(s, p, macro);
   paint::CommandLoop(s, p, p, paint::QuickCommands());
 }

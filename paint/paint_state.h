@@ -7,6 +7,7 @@
 
 #include "paint/core/core_state.h"
 #include "paint/files/files_state.h"
+#include "paint/fill/pattern_set.h"
 #include "paint/graph/graph_data.h"
 #include "paint/present/present_state.h"
 #include "surface/surface.h"
@@ -24,6 +25,8 @@ struct PaintState : CoreState {
   // The graph generator's data, kept for the whole run, and its reordering copies.
   GraphData graph;
   GraphScratch graph_scratch;
+  // Where the pattern file was read from, and is written back to at quit.
+  std::string pattern_file{kPatternFileName};
 };
 
 }  // namespace paint

@@ -17,7 +17,7 @@ void QuitSequence(surface::Surface& s, PaintState& p) {
     ResetPenMode(p);
     return;
   }
-  SavePatternFile(s, p.patterns);
+  SavePatternFile(s, p.patterns, p.pattern_file);
   surface::EndProgram(s, 0);
 }
 

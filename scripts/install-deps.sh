@@ -4,10 +4,13 @@ set -e
 # clang and libclang-rt-14-dev (its libFuzzer) build `make fuzz`; bubblewrap is
 # the key storms' sandbox; libxtst-dev and openbox serve the window tests
 # (typing with XTest, a window manager to close and grab under); libcairo2-dev
-# is lptview's PDF writer, poppler-utils reads its PDFs back in the tests.
+# is lptview's PDF writer, poppler-utils reads its PDFs back in the tests;
+# lintian, desktop-file-utils, appstream, man-db and dpkg-dev check the Debian
+# package that `make deb` builds (dpkg-shlibdeps computes its dependencies).
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
-clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils"
+clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils \
+lintian desktop-file-utils appstream man-db dpkg-dev"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
 # the programs against: OpenCV's flood fill and vim's load and save. Nothing
 # else needs them.

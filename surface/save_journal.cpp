@@ -175,40 +175,6 @@ int CopyContents(int from, int to, const std::function<int()>& after_piece) {
   return 0;
 }
 
-std::string DefaultStateFolder(std::string_view program) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  // The XDG rule: a relative path in the variable is to be ignored.
-  if (state && state[0] == '/') return Join(state, program);
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return Join(Join(home, ".local/state"), program);
-  return {};
-}
-
-bool PrepareStateFolder(const std::string& dir, std::string& error) {
-  if (dir.empty()) {
-    error = "no folder named";
-    return false;
-  }
-  for (size_t at = 1; at <= dir.size(); ++at) {
-    if (at != dir.size() && dir[at] != '/') continue;
-    const std::string part = dir.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = std::strerror(errno);
-      return false;
-    }
-  }
-  struct stat st {};
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = std::strerror(ENOTDIR);
-    return false;
-  }
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 std::string WriterTemplate(const std::string& target, std::string_view kind) {
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);

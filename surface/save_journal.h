@@ -18,14 +18,6 @@ struct Surface;
 // 0 or the errno of the failure.
 int CopyContents(int from, int to, const std::function<int()>& after_piece = {});
 
-// The state folder a program keeps by default: $XDG_STATE_HOME/PROGRAM, else
-// $HOME/.local/state/PROGRAM; empty when neither variable names a folder.
-std::string DefaultStateFolder(std::string_view program);
-
-// Makes the folder (and its parents) if needed, private to the user. False
-// with `error` set to the system's reason when it cannot be made or written.
-bool PrepareStateFolder(const std::string& dir, std::string& error);
-
 // The name of a temporary (`kind` "tmp" or "bak") for `target`, beside it,
 // that tells its writer: ".NAME.KIND.PID.XXXXXX", a template for mkostemp.
 std::string WriterTemplate(const std::string& target, std::string_view kind);

@@ -159,6 +159,9 @@ struct Surface {
   // other program's folders, whose interrupted saves are put right too.
   std::string state_dir;
   std::vector<std::string> peer_state_dirs;
+  // Where settings files live when the current folder has none (the
+  // window's XDG folder); empty: always the current folder.
+  std::string config_dir;
   // Folders whose temporaries left by ended writers were already removed.
   std::vector<std::string> swept_folders;
 
