@@ -91,6 +91,18 @@ TEST(SlideShow, ListTypedOnTheEntryScreenIsSavedAsQuotedLines) {
   EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("back")), ExpectedArea({}, 320, 180)), "");
 }
 
+TEST(SlideShow, ControlCharactersAreNotTypedIntoNames) {
+  // Ctrl+J would put a line break inside the quoted name and the file would
+  // read back as two frames; ^Z would end the file's text.
+  const PaintRun run = RunPaint(kPastTitle + "y k A <Ctrl-J> B <chr 26> C <chr 1> <chr 31> .EGA <Esc> s CTRL <Enter> " +
+                                "x d <Enter> e <snap list> <Esc> x x");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(run.File("CTRL.SLD"), SlideFile("", {"ABC.EGA"}));
+  EXPECT_EQ(Trimmed(run.Row("list", 3)),
+            Padded("Screen file no.  1 ", 21) + Padded("ABC.EGA", 14) + "Screen file no.  21");
+  EXPECT_EQ(Trimmed(run.Row("list", 4)), Padded("Screen file no.  2 ", 35) + "Screen file no.  22");
+}
+
 struct StepCase {
   const char* name;
   std::string previous, first, last;
