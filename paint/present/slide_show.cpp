@@ -59,6 +59,14 @@ void WaitSeconds(surface::Surface& s, double seconds) {
 
 enum class FrameFile { Missing, Undrawable, Drawable };
 
+// The file a frame's name stands for: the name as typed or, when it has no
+// extension and names no file, the picture of that name, the form in which
+// the picture commands take names.
+std::string FrameFileName(const std::string& name) {
+  if (name.find('.') != std::string::npos || surface::FileExists(name)) return name;
+  return name + ".EGA";
+}
+
 // What the frame's file holds: Missing for no file or an empty one (devices
 // and pipes, which have no length, are never read), Undrawable for one that
 // cannot be read or that the picture check refuses.
@@ -86,7 +94,7 @@ void ShowFrame(surface::Surface& s, PaintState& p, const std::string& name) {
     return;
   }
   std::vector<uint8_t> bytes;
-  switch (ReadFrameFile(s, name, bytes)) {
+  switch (ReadFrameFile(s, FrameFileName(name), bytes)) {
     case FrameFile::Missing: PrintAt(s, 1, 1, name + std::string(kNotValid)); break;
     case FrameFile::Undrawable: PrintAt(s, 1, 1, name + std::string(kNotValid) + "\x01", true); break;
     case FrameFile::Drawable:

@@ -155,6 +155,23 @@ TEST(SlideShow, DisplayModeShowsTheKeyLineOverPicturesAndBadPicturesAreNamed) {
   EXPECT_EQ(AreaIs(run, "bad", {}), "");
 }
 
+TEST(SlideShow, NameWithoutExtensionFindsThePicture) {
+  // SCENE1 is looked for as SCENE1.EGA; a file named exactly as typed comes
+  // first; a name with nothing under either is named as typed.
+  const PaintRun run =
+      RunPaint(kLoadSlides + "b <Space> <snap scene> <Space> <snap plain> <Space> <snap none> <Esc> x x", {},
+               {{"SHOW.SLD", SlideFile("K", {"scene1", "PLAIN", "none"})},
+                {"SCENE1.EGA", kPictureA},
+                {"PLAIN", kPictureB},
+                {"PLAIN.EGA", kPictureA}});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(Trimmed(run.Row("scene", 1)), "");
+  EXPECT_EQ(AreaIs(run, "scene", kDotsA), "");
+  EXPECT_EQ(AreaIs(run, "plain", kDotsB), "");
+  EXPECT_EQ(Trimmed(run.Row("none", 1)), "none is not a valid screen file.");
+  EXPECT_FALSE(run.Has("NONE.EGA"));
+}
+
 TEST(SlideShow, DelayTypedAtThePromptIsKeptInCapitals) {
   // The second prompt starts from the delay in force, which Enter keeps.
   const PaintRun run =
