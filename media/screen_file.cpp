@@ -156,7 +156,7 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes) {
   const ScreenFileHeader header = ReadScreenFileHeader(bytes);
   if (header.width < 1 || header.height < 1) {
     char text[80];
-    std::snprintf(text, sizeof text, "Damaged picture file: a size of %d x %d pixels cannot be drawn.", header.width,
+    std::snprintf(text, sizeof text, "Damaged picture: a size of %d x %d cannot be drawn.", header.width,
                   header.height);
     return Refuse(text);
   }
@@ -170,7 +170,7 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes) {
       fault = "lies outside the picture";
     if (fault) {
       char text[80];
-      std::snprintf(text, sizeof text, "Damaged picture file: record %lld %s.", static_cast<long long>(k), fault);
+      std::snprintf(text, sizeof text, "Damaged picture: record %lld %s.", static_cast<long long>(k), fault);
       return Refuse(text);
     }
   }

@@ -72,10 +72,14 @@ std::vector<uint8_t> EncodeScreenFile(surface::Surface& s, const ScreenRect& are
 bool WriteScreenFile(surface::Surface& s, std::string_view name, const ScreenRect& area,
                      const ScreenFileRowHook& before_row = {});
 
+// The longest refusal message of a file of fewer than 10 000 000 records (80 MB),
+// so that a status line of 78 columns has room beside it for a hint to strike a key.
+constexpr size_t kScreenFileMessageChars = 61;
+
 // What CheckScreenFile found.
 struct ScreenFileCheck {
   bool ok = false;
-  std::string message;  // why the file is refused, short enough for the status line; empty when ok
+  std::string message;  // why the file is refused (see kScreenFileMessageChars); empty when ok
   ScreenFileHeader header;
   int64_t runs = 0;  // whole run records after the header
 };

@@ -239,16 +239,21 @@ TEST_F(PrintRun, PictureLinesPrintTheBandEncodersBytes) {
 }
 
 TEST_F(PrintRun, AMissingEmptyOrDamagedPictureEndsTheJob) {
+  const std::string missing = "The graphics file you defined does not exist.";
+  const std::string missing_hint = "        Strike any key to continue ...       ";
+  const std::string damaged = "The graphics file you defined is not a valid picture file.";
+  const std::string damaged_hint = std::string(14, ' ') + "Strike any key to continue ..." + std::string(14, ' ');
   struct Case {
     const char* name;
     bool present;
     std::string bytes;
+    std::string message, hint;
   };
   const Case cases[] = {
-      {"missing", false, ""},
-      {"empty", true, ""},
-      {"a header of width 0", true, std::string(8, '\0')},
-      {"a run outside the picture", true, PictureFile({{0, 343, 10, 15}})},
+      {"missing", false, "", missing, missing_hint},
+      {"empty", true, "", missing, missing_hint},
+      {"a header of width 0", true, std::string(8, '\0'), damaged, damaged_hint},
+      {"a run outside the picture", true, PictureFile({{0, 343, 10, 15}}), damaged, damaged_hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +262,8 @@ TEST_F(PrintRun, AMissingEmptyOrDamagedPictureEndsTheJob) {
     if (c.present) Put("pic.ega", c.bytes);
     // The idle lets the poll before line 2 pass, so the snapshot shows the message.
     RunOn({"A", "~~pic.ega/L/P", "B"}, "P P <idle 1> <snap missing> <Space> <snap after>");
-    ExpectAt("missing", 12, 18, "The graphics file you defined does not exist.");
-    ExpectAt("missing", 13, 18, "        Strike any key to continue ...       ");
+    ExpectAt("missing", 12, 18, c.message);
+    ExpectAt("missing", 13, 18, c.hint);
     ExpectAt("after", 9, 31, " [E]dit file      ");
     EXPECT_EQ(File("lpt.prn"), "A\r\n");
     // Nothing is created, and an empty file that was there stays.

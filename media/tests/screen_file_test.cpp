@@ -313,6 +313,12 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
     r.push_back({0, 343, 1, 1});
     return r;
   }();
+  const std::vector<uint8_t> late_bad_colour = [] {
+    std::vector<Record> r(1000000, Record{0, 1, 1, 1});
+    r[0] = {1, 1, 0, 0};
+    r.push_back({0, 1, 1, 16});
+    return FileOf(r);
+  }();
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -320,22 +326,23 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
   } cases[] = {
       {"empty", {}, "Not a picture file: shorter than its 8-byte header."},
       {"seven bytes", {128, 2, 86, 1, 0, 0, 0}, "Not a picture file: shorter than its 8-byte header."},
-      {"width 0", FileOf({{0, 342, 0, 0}}), "Damaged picture file: a size of 0 x 342 pixels cannot be drawn."},
-      {"negative height", FileOf({{640, -2, 0, 0}}),
-       "Damaged picture file: a size of 640 x -2 pixels cannot be drawn."},
+      {"width 0", FileOf({{0, 342, 0, 0}}), "Damaged picture: a size of 0 x 342 cannot be drawn."},
+      {"negative height", FileOf({{640, -2, 0, 0}}), "Damaged picture: a size of 640 x -2 cannot be drawn."},
       {"colour 16", FileOf({{640, 342, 0, 0}, {0, 1, 5, 3}, {0, 2, 5, 16}}),
-       "Damaged picture file: record 3 has a colour outside 0-15."},
-      {"colour -1", FileOf({{640, 342, 0, 0}, {0, 1, 5, -1}}),
-       "Damaged picture file: record 2 has a colour outside 0-15."},
+       "Damaged picture: record 3 has a colour outside 0-15."},
+      {"colour -1", FileOf({{640, 342, 0, 0}, {0, 1, 5, -1}}), "Damaged picture: record 2 has a colour outside 0-15."},
       {"StartX negative", FileOf({{640, 342, 0, 0}, {-1, 1, 5, 3}}),
-       "Damaged picture file: record 2 lies outside the picture."},
+       "Damaged picture: record 2 lies outside the picture."},
       {"EndX beyond Width", FileOf({{10, 5, 0, 0}, {5, 1, 11, 3}}),
-       "Damaged picture file: record 2 lies outside the picture."},
-      {"empty run", FileOf({{10, 5, 0, 0}, {5, 1, 5, 3}}), "Damaged picture file: record 2 lies outside the picture."},
-      {"reversed run", FileOf({{10, 5, 0, 0}, {6, 1, 5, 3}}),
-       "Damaged picture file: record 2 lies outside the picture."},
-      {"row 0", FileOf({{10, 5, 0, 0}, {0, 0, 5, 3}}), "Damaged picture file: record 2 lies outside the picture."},
-      {"row beyond Height", FileOf(many_good), "Damaged picture file: record 344 lies outside the picture."},
+       "Damaged picture: record 2 lies outside the picture."},
+      {"empty run", FileOf({{10, 5, 0, 0}, {5, 1, 5, 3}}), "Damaged picture: record 2 lies outside the picture."},
+      {"reversed run", FileOf({{10, 5, 0, 0}, {6, 1, 5, 3}}), "Damaged picture: record 2 lies outside the picture."},
+      {"row 0", FileOf({{10, 5, 0, 0}, {0, 0, 5, 3}}), "Damaged picture: record 2 lies outside the picture."},
+      {"row beyond Height", FileOf(many_good), "Damaged picture: record 344 lies outside the picture."},
+      // The longest messages: the widest size, a record number of seven digits.
+      {"smallest size", FileOf({{-32768, -32768, 0, 0}}),
+       "Damaged picture: a size of -32768 x -32768 cannot be drawn."},
+      {"colour of record 1000001", late_bad_colour, "Damaged picture: record 1000001 has a colour outside 0-15."},
       {"header alone", FileOf({{640, 342, 0, 0}}), ""},
       {"one pixel at the far corner", FileOf({{10, 5, 0, 0}, {9, 5, 10, 15}}), ""},
       {"larger than the page", FileOf({{2000, 900, 0, 0}, {1999, 900, 2000, 2}}), ""},
@@ -344,7 +351,7 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
   for (const auto& c : cases) {
     const media::ScreenFileCheck check = media::CheckScreenFile(c.bytes);
     EXPECT_EQ(check.message, c.message) << c.name;
-    EXPECT_LE(check.message.size(), 78u) << c.name;
+    EXPECT_LE(check.message.size(), media::kScreenFileMessageChars) << c.name;
     EXPECT_EQ(check.ok, check.message.empty()) << c.name;
     if (check.ok) continue;
     Blank();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/number_text.h"
@@ -33,11 +34,14 @@ constexpr const char* kSecondCornerPrompt = "Hit [SPACEBAR] to set lower right c
 
 media::ScreenRect RectOf(const TransferArea& area) { return {area.left, area.top, area.right, area.bottom}; }
 
-// A refusal on the status line, waited out at the keyboard itself. The hint
-// to strike a key is added where the line has room for it.
+constexpr std::string_view kStrikeAnyKey = "  Strike any key.";
+static_assert(media::kScreenFileMessageChars + kStrikeAnyKey.size() <= 78);
+// The whole files read are short enough for the checker's messages to fit.
+static_assert(surface::kMaxWholeFileBytes / media::kScreenFileRecordBytes < 10'000'000);
+
+// A refusal on the status line, waited out at the keyboard itself.
 void ShowRefusal(surface::Surface& s, const std::string& message) {
-  const std::string hint = "  Strike any key.";
-  PrintAt(s, 1, 1, Padded(message.size() + hint.size() <= 78 ? message + hint : message, 78), true);
+  PrintAt(s, 1, 1, Padded(message + std::string(kStrikeAnyKey), 78), true);
   surface::WaitKeys(s);
 }
 

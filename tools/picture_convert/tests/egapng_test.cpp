@@ -224,7 +224,7 @@ TEST_F(EgapngTest, BadInputOrOutputFailsWithOneLineAndLeavesNoFile) {
     std::vector<std::string> args;
     const char* says;  // part of the message
   } cases[] = {
-      {{"to-png", "DAMAGED.EGA", "old.out"}, "a size of 0 x 342 pixels cannot be drawn"},
+      {{"to-png", "DAMAGED.EGA", "old.out"}, "a size of 0 x 342 cannot be drawn"},
       {{"to-png", "WIDE.EGA", "old.out"}, "larger than the 640 x 350 page"},
       {{"to-png", "MISSING.EGA", "old.out"}, "cannot read MISSING.EGA"},
       {{"to-ega", "text.png", "old.out"}, "not a readable PNG image"},
