@@ -100,5 +100,11 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes);
 // caller has cleared the target. A file that CheckScreenFile refuses draws
 // nothing and gives false.
 bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenRect& target);
+// The same for bytes the caller has checked already, so that a load looks at
+// them once: `check` is what CheckScreenFile gave for these very bytes. A
+// refusal, or a check whose header and run count the bytes do not hold, draws
+// nothing and gives false.
+bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenFileCheck& check,
+                    const ScreenRect& target);
 
 }  // namespace media

@@ -71,14 +71,14 @@ PictureResult PrintPicture(surface::Surface& s, EditorState& ed, std::string_vie
   // An empty file is what the open of a missing one would have left. A file
   // that cannot be drawn is refused before the screen changes.
   if (bytes.empty()) return ReportUnprintable(s, ed, kMissing);
-  if (!media::CheckScreenFile(bytes).ok)
-    return ReportUnprintable(s, ed, "The graphics file you defined is not a valid picture file.");
+  const media::ScreenFileCheck check = media::CheckScreenFile(bytes);
+  if (!check.ok) return ReportUnprintable(s, ed, "The graphics file you defined is not a valid picture file.");
 
   surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
   surface::ClearScreen(s, surface::ClearScope::WholePage);
   surface::SetColors(s, kStatusColour, 0);
   ShowStatus(s, "Loading file.  Please wait ...", 77);
-  media::DrawScreenFile(s, bytes, media::kDrawingArea);
+  media::DrawScreenFile(s, bytes, check, media::kDrawingArea);
   media::SendDump(s, PinsOfLetter(printer_letter), OrientationOfLetter(orientation_letter),
                   {ed.horizontal_strip, ed.vertical_strip});
   ReturnToText(s, ed);

@@ -99,17 +99,21 @@ TEST_F(ScreenFileTest, EncodesMaximalRunsWithinTheRectangle) {
   }
 }
 
-// The hook runs before its row is read: a pixel it draws on that row is saved.
+// The hook runs before its row is read: a pixel it draws on that row or a
+// later one is saved, one on a row already read is not.
 TEST_F(ScreenFileTest, RowHookRunsBeforeEachPageRowIsEncoded) {
   std::vector<int> rows;
   const std::vector<uint8_t> file = media::EncodeScreenFile(s_, media::kDrawingArea, [&](int y) {
     rows.push_back(y);
-    if (y == 100) surface::SetPixel(s_, 5, y, 3);
+    if (y != 100) return;
+    surface::SetPixel(s_, 5, y, 3);
+    surface::SetPixel(s_, 6, y + 1, 4);
+    surface::SetPixel(s_, 7, y - 1, 5);
   });
   ASSERT_EQ(rows.size(), 342u);
   EXPECT_EQ(rows.front(), 8);
   EXPECT_EQ(rows.back(), 349);
-  EXPECT_EQ(file, FileOf({{640, 342, 0, 0}, {5, 93, 6, 3}}));
+  EXPECT_EQ(file, FileOf({{640, 342, 0, 0}, {5, 93, 6, 3}, {6, 94, 7, 4}}));
 }
 
 // Saving a rectangle and drawing it into one of the same size restores every
@@ -360,6 +364,31 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
     EXPECT_FALSE(media::DrawScreenFile(s_, c.bytes, media::kDrawingArea)) << c.name;
     EXPECT_EQ(Page(), before) << c.name;
     EXPECT_FALSE(s_.viewport.active) << c.name;
+  }
+}
+
+// A load checks its bytes once and draws them with that check; a check that
+// does not belong to the bytes draws nothing.
+TEST_F(ScreenFileTest, DrawWithTheCheckOfOtherBytesDrawsNothing) {
+  const std::vector<uint8_t> file = FileOf({{10, 5, 0, 0}, {0, 1, 10, 3}, {2, 5, 4, 9}});
+  const struct {
+    const char* name;
+    std::vector<uint8_t> checked;
+    bool draws;
+  } cases[] = {
+      {"its own check", file, true},
+      {"one run fewer", FileOf({{10, 5, 0, 0}, {0, 1, 10, 3}}), false},
+      {"another size", FileOf({{20, 5, 0, 0}, {0, 1, 10, 3}, {2, 5, 4, 9}}), false},
+      {"a refusal", FileOf({{10, 5, 0, 0}, {0, 1, 10, 3}, {2, 5, 4, 16}}), false},
+  };
+  for (const auto& c : cases) {
+    Blank();
+    ASSERT_TRUE(media::DrawScreenFile(s_, file, {100, 100, 109, 104}));
+    const std::vector<uint8_t> drawn = Page();
+    Blank();
+    EXPECT_EQ(media::DrawScreenFile(s_, file, media::CheckScreenFile(c.checked), {100, 100, 109, 104}), c.draws)
+        << c.name;
+    EXPECT_EQ(Page(), c.draws ? drawn : std::vector<uint8_t>(drawn.size(), 0)) << c.name;
   }
 }
 

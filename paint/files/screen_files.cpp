@@ -74,9 +74,11 @@ void SaveArea(surface::Surface& s, PaintState& p) {
   if (written && IsWholeArea(area)) NotePictureKept(s, p);
 }
 
-// The bytes of a picture that can be drawn. False, with the screen as it
-// was, after the file layer's error or a refusal shown on the status line.
-bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes) {
+// The bytes of a picture that can be drawn, with their check. False, with the
+// screen as it was, after the file layer's error or a refusal shown on the
+// status line.
+bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes,
+                 media::ScreenFileCheck& check) {
   int64_t length = 0;
   {
     surface::DosFile probe;
@@ -91,7 +93,7 @@ bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8
     return false;
   }
   if (!surface::ReadFileBytes(s, name, bytes)) return false;
-  const media::ScreenFileCheck check = media::CheckScreenFile(bytes);
+  check = media::CheckScreenFile(bytes);
   if (!check.ok) {
     ShowRefusal(s, check.message);
     return false;
@@ -107,7 +109,8 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   // The whole file is read and checked before the user picks an area or
   // anything is cleared.
   std::vector<uint8_t> bytes;
-  if (!ReadPicture(s, name, bytes)) return;
+  media::ScreenFileCheck check;
+  if (!ReadPicture(s, name, bytes, check)) return;
 
   TransferArea& area = p.files.transfer_area;
   if (area.right != kWholeAreaRight) {
@@ -124,7 +127,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   TogglePenCursor(s, p);
   surface::FillBox(s, area.left, area.top, area.right, area.bottom, 0);
   PrintAt(s, 1, 1, Padded("Loading file.  Please wait ...", 77), true);
-  media::DrawScreenFile(s, bytes, RectOf(area));
+  media::DrawScreenFile(s, bytes, check, RectOf(area));
   TogglePenCursor(s, p);
   if (IsWholeArea(area)) NotePictureKept(s, p);
 }

@@ -109,7 +109,7 @@ int ToPng(const std::string& in_path, const std::string& out_path, bool stretch)
   surface::Surface s;
   surface::InitSurface(s);
   s.mode = surface::Mode::Graphics;
-  media::DrawScreenFile(s, bytes, {0, 0, width - 1, height - 1});
+  media::DrawScreenFile(s, bytes, check, {0, 0, width - 1, height - 1});
 
   // 640 x 350 shown at 4:3 makes each pixel 48/35 times as tall as it is wide;
   // every output row takes the source row under its centre.
