@@ -3,8 +3,10 @@
 // bytes, files and screens it left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -278,6 +280,27 @@ TEST_F(PrintRun, ADeviceNamedAsAPictureIsRefusedUnread) {
   ExpectAt("missing", 12, 18, "The graphics file you defined does not exist.");
   ExpectAt("after", 9, 31, " [E]dit file      ");
   EXPECT_EQ(File("lpt.prn"), "A\r\n");
+}
+
+// The example of the README: its picture line prints SQUARE.EGA for a 9-pin
+// printer in portrait, and every other line as text.
+TEST_F(PrintRun, TheExampleTextPrintsItsPicture) {
+  const char* root = std::getenv("TEST_SOURCE_DIR");
+  const std::string text = testing_support::ReadWholeFile(std::string(root ? root : ".") + "/examples/PICTURE.TXT");
+  ASSERT_FALSE(text.empty());
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  const auto picture_line = std::find(lines.begin(), lines.end(), "~~SQUARE.EGA/L/P");
+  ASSERT_NE(picture_line, lines.end());
+  const std::string picture = PictureFile(kPictureRuns);
+  Put("SQUARE.EGA", picture);
+  RunOn(lines, "P P");
+  std::string want;
+  for (auto line = lines.begin(); line != lines.end(); ++line)
+    want +=
+        line == picture_line ? ExpectedDump(picture, PrinterPins::Nine, PrintOrientation::Portrait) : *line + "\r\n";
+  EXPECT_EQ(File("lpt.prn"), want);
 }
 
 // ---------------------------------------------------------------- Esc and errors
