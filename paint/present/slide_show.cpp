@@ -174,6 +174,11 @@ void AskSlideDelay(surface::Surface& s, PaintState& p) {
   // A delay longer than the field (from a slide file) would run on past it.
   std::string field = Padded(p.present.slide_delay.substr(0, kDelayField), kDelayField);
   FieldInput(s, p, 54, 57, field, 9);
+  // The field shows control characters typed into it; in the delay they
+  // would break the slide file's first line.
+  for (char& c : field) {
+    if (!IsTypeable(surface::KeyString(1, c))) c = ' ';
+  }
   p.present.slide_delay = InCapitals(WithoutBlanks(field));
   ClearStatusLine(s);
 }

@@ -182,6 +182,13 @@ TEST(SlideShow, DelayTypedAtThePromptIsKeptInCapitals) {
   EXPECT_EQ(run.File("D2.SLD"), SlideFile("2K", {}));
 }
 
+TEST(SlideShow, ControlCharacterInTheDelayIsABlank) {
+  // Ctrl+J would put a line break inside the slide file's first line.
+  const PaintRun run = RunPaint(kPastTitle + "y k <Esc> d <Del> 2 <Ctrl-J> k <Enter> s DL <Enter> x x");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(run.File("DL.SLD"), SlideFile("2 K", {}));
+}
+
 TEST(SlideShow, TimedShowAcrossMidnightEndsAndLeavesThePageClear) {
   // A wait that looked for the clock to pass 24:00:01 would never end.
   const PaintRun run = RunPaint(kLoadSlides + "b <Space> <snap ended> x x", {"--clock=23:59:58"},
