@@ -24,6 +24,17 @@ using testing_support::WriteWholeFile;
 std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 std::vector<uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The bytes of picture records (header first), each field little-endian 16-bit.
+std::vector<uint8_t> FileOf(const std::vector<std::array<int, 4>>& records) {
+  std::vector<uint8_t> bytes;
+  for (const auto& r : records)
+    for (int v : r) {
+      bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+      bytes.push_back(static_cast<uint8_t>(v >> 8));
+    }
+  return bytes;
+}
+
 struct ToolRun {
   int status = -1;
   std::string errors;  // what it wrote on stderr
@@ -117,13 +128,7 @@ TEST_F(EgapngTest, StretchSquashesAFourByThreeImageToTheMonitorsShape) {
   ASSERT_EQ(Run({"to-ega", "photo.png", "PHOTO.EGA", "--stretch"}).status, 0);
   std::vector<std::array<int, 4>> records = {{320, 175, 0, 0}};
   for (int row = 1; row <= 175; ++row) records.push_back({0, row, 320, row <= 87 ? 4 : 1});
-  std::vector<uint8_t> expected;
-  for (const auto& r : records)
-    for (int v : r) {
-      expected.push_back(static_cast<uint8_t>(v & 0xFF));
-      expected.push_back(static_cast<uint8_t>(v >> 8));
-    }
-  EXPECT_EQ(AsBytes(ReadWholeFile(Path("PHOTO.EGA"))), expected);
+  EXPECT_EQ(AsBytes(ReadWholeFile(Path("PHOTO.EGA"))), FileOf(records));
 
   // 640 x 480 squashes to 640 x 350, taller than a picture: refused, or
   // shrunk to 625 x 342 with the flags in either order.
@@ -197,13 +202,7 @@ TEST_F(EgapngTest, LargeImageIsRefusedUnlessScaledDown) {
     records.push_back({0, row, 320, 4});
     records.push_back({320, row, 640, 1});
   }
-  std::vector<uint8_t> expected;
-  for (const auto& r : records)
-    for (int v : r) {
-      expected.push_back(static_cast<uint8_t>(v & 0xFF));
-      expected.push_back(static_cast<uint8_t>(v >> 8));
-    }
-  EXPECT_EQ(AsBytes(ReadWholeFile(Path("BIG.EGA"))), expected);
+  EXPECT_EQ(AsBytes(ReadWholeFile(Path("BIG.EGA"))), FileOf(records));
 }
 
 // Every failure is one line on stderr and a non-zero status, and leaves no
