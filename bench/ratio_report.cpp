@@ -26,6 +26,7 @@ std::span<const RatioPair> ReportedPairs() {
       {"picture save as whole file", "BM_SavePictureAsWholeFile", "BM_WriteSyscallOfSameBytes"},
       {"picture save as whole file", "BM_SavePictureAsWholeFile", "BM_WriteFsyncRenameOfSameBytes"},
       {"picture save record by record", "BM_SavePictureRecordByRecord", "BM_WriteFsyncRenameOfSameBytes"},
+      {"worst-case picture save, encoded", "BM_SaveWorstCasePicture", "BM_WriteFsyncRenameOfSameBytes"},
   };
   return kPairs;
 }

@@ -70,4 +70,6 @@ surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
   return key;
 }
 
+bool IsTypeable(const surface::KeyString& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32; }
+
 }  // namespace paint

@@ -11,6 +11,11 @@ namespace paint {
 // stops the macro.
 surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro);
 
+// True for a key a field takes as a character: one character that is not a
+// control character, so that no typed text (a label, a slide name) can break
+// the lines of the file it is saved in.
+bool IsTypeable(const surface::KeyString& key);
+
 // Stops the macro and closes its file.
 void StopMacro(surface::Surface& s, MacroPlayback& macro);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/number_text.h"
@@ -33,11 +34,14 @@ constexpr const char* kSecondCornerPrompt = "Hit [SPACEBAR] to set lower right c
 
 media::ScreenRect RectOf(const TransferArea& area) { return {area.left, area.top, area.right, area.bottom}; }
 
-// A refusal on the status line, waited out at the keyboard itself. The hint
-// to strike a key is added where the line has room for it.
+constexpr std::string_view kStrikeAnyKey = "  Strike any key.";
+static_assert(media::kScreenFileMessageChars + kStrikeAnyKey.size() <= 78);
+// The whole files read are short enough for the checker's messages to fit.
+static_assert(surface::kMaxWholeFileBytes / media::kScreenFileRecordBytes < 10'000'000);
+
+// A refusal on the status line, waited out at the keyboard itself.
 void ShowRefusal(surface::Surface& s, const std::string& message) {
-  const std::string hint = "  Strike any key.";
-  PrintAt(s, 1, 1, Padded(message.size() + hint.size() <= 78 ? message + hint : message, 78), true);
+  PrintAt(s, 1, 1, Padded(message + std::string(kStrikeAnyKey), 78), true);
   surface::WaitKeys(s);
 }
 
@@ -70,9 +74,11 @@ void SaveArea(surface::Surface& s, PaintState& p) {
   if (written && IsWholeArea(area)) NotePictureKept(s, p);
 }
 
-// The bytes of a picture that can be drawn. False, with the screen as it
-// was, after the file layer's error or a refusal shown on the status line.
-bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes) {
+// The bytes of a picture that can be drawn, with their check. False, with the
+// screen as it was, after the file layer's error or a refusal shown on the
+// status line.
+bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes,
+                 media::ScreenFileCheck& check) {
   int64_t length = 0;
   {
     surface::DosFile probe;
@@ -87,7 +93,7 @@ bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8
     return false;
   }
   if (!surface::ReadFileBytes(s, name, bytes)) return false;
-  const media::ScreenFileCheck check = media::CheckScreenFile(bytes);
+  check = media::CheckScreenFile(bytes);
   if (!check.ok) {
     ShowRefusal(s, check.message);
     return false;
@@ -103,7 +109,8 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   // The whole file is read and checked before the user picks an area or
   // anything is cleared.
   std::vector<uint8_t> bytes;
-  if (!ReadPicture(s, name, bytes)) return;
+  media::ScreenFileCheck check;
+  if (!ReadPicture(s, name, bytes, check)) return;
 
   TransferArea& area = p.files.transfer_area;
   if (area.right != kWholeAreaRight) {
@@ -120,7 +127,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   TogglePenCursor(s, p);
   surface::FillBox(s, area.left, area.top, area.right, area.bottom, 0);
   PrintAt(s, 1, 1, Padded("Loading file.  Please wait ...", 77), true);
-  media::DrawScreenFile(s, bytes, RectOf(area));
+  media::DrawScreenFile(s, bytes, check, RectOf(area));
   TogglePenCursor(s, p);
   if (IsWholeArea(area)) NotePictureKept(s, p);
 }

@@ -89,10 +89,6 @@ KeyString ScreenKey(surface::Surface& s, PaintState& p, int prompt_col, std::str
 
 bool IsKey(const KeyString& key, char c) { return key.size() == 1 && key[0] == c; }
 
-// A character the fields take. Control characters are left out, so that no
-// typed text can break the line structure of a data file.
-bool IsTypeable(const KeyString& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32; }
-
 // The characters shown in columns first-last of a row.
 std::string ScreenText(surface::Surface& s, int row, int first, int last) {
   std::string text;

@@ -88,7 +88,7 @@ bool ApplyListKey(surface::Surface& s, ListCursor& c, const surface::KeyString& 
     } else if (ch == surface::kEnter) {
       c.row = std::min(kLastRow, c.row + 1);
       ToField(c, kLeftField);
-    } else {
+    } else if (IsTypeable(key)) {
       PrintAt(s, c.row, c.col, key);
       c.col = std::min(c.field + kFieldWidth - 1, c.col + 1);
     }

@@ -59,10 +59,20 @@ void WaitSeconds(surface::Surface& s, double seconds) {
 
 enum class FrameFile { Missing, Undrawable, Drawable };
 
+// The file a frame's name stands for: the name as typed or, when it has no
+// extension and names no file, the picture of that name, the form in which
+// the picture commands take names.
+std::string FrameFileName(const std::string& name) {
+  if (name.find('.') != std::string::npos || surface::FileExists(name)) return name;
+  return name + ".EGA";
+}
+
 // What the frame's file holds: Missing for no file or an empty one (devices
 // and pipes, which have no length, are never read), Undrawable for one that
-// cannot be read or that the picture check refuses.
-FrameFile ReadFrameFile(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes) {
+// cannot be read or that the picture check refuses. `check` is the check of a
+// Drawable one's bytes.
+FrameFile ReadFrameFile(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes,
+                        media::ScreenFileCheck& check) {
   if (!surface::FileExists(name)) return FrameFile::Missing;
   bool empty = false;
   const bool read = ReadCatchingFileErrors(s, [&] {
@@ -75,7 +85,9 @@ FrameFile ReadFrameFile(surface::Surface& s, const std::string& name, std::vecto
     if (!empty) surface::ReadFileBytes(s, name, bytes);
   });
   if (empty) return FrameFile::Missing;
-  if (!read || !media::CheckScreenFile(bytes).ok) return FrameFile::Undrawable;
+  if (!read) return FrameFile::Undrawable;
+  check = media::CheckScreenFile(bytes);
+  if (!check.ok) return FrameFile::Undrawable;
   return FrameFile::Drawable;
 }
 
@@ -86,11 +98,12 @@ void ShowFrame(surface::Surface& s, PaintState& p, const std::string& name) {
     return;
   }
   std::vector<uint8_t> bytes;
-  switch (ReadFrameFile(s, name, bytes)) {
+  media::ScreenFileCheck check;
+  switch (ReadFrameFile(s, FrameFileName(name), bytes, check)) {
     case FrameFile::Missing: PrintAt(s, 1, 1, name + std::string(kNotValid)); break;
     case FrameFile::Undrawable: PrintAt(s, 1, 1, name + std::string(kNotValid) + "\x01", true); break;
     case FrameFile::Drawable:
-      media::DrawScreenFile(s, bytes, media::kDrawingArea);
+      media::DrawScreenFile(s, bytes, check, media::kDrawingArea);
       ClearStatusLine(s);
       // Only over a picture: over a message it would hide what went wrong.
       if (ShowsKeyLine(p.present.slide_delay)) PrintAt(s, 1, 1, kKeyLine);
@@ -161,6 +174,11 @@ void AskSlideDelay(surface::Surface& s, PaintState& p) {
   // A delay longer than the field (from a slide file) would run on past it.
   std::string field = Padded(p.present.slide_delay.substr(0, kDelayField), kDelayField);
   FieldInput(s, p, 54, 57, field, 9);
+  // The field shows control characters typed into it; in the delay they
+  // would break the slide file's first line.
+  for (char& c : field) {
+    if (!IsTypeable(surface::KeyString(1, c))) c = ' ';
+  }
   p.present.slide_delay = InCapitals(WithoutBlanks(field));
   ClearStatusLine(s);
 }
