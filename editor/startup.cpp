@@ -58,6 +58,8 @@ void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument
   // and the editor goes on with an empty buffer.
   InstallErrorHandler(s, ed);
   NoteTextKept(ed);
+  ed.text_form = NewTextForm(ed.encoding_choice);
+  ShowTextForm(s, ed);
   s.unsaved_work = [&ed] { return HoldsUnsavedText(ed); };
   // The name is kept as typed: it finds its own file before a twin that differs only in case.
   const std::string name(argument);

@@ -323,12 +323,7 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char ch : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
-  return out;
-}
+std::string Cp437ToUtf8(std::string_view cp437) { return Cp437TextToUtf8(cp437, PicturedCodes().set()); }
 
 std::string Utf8ToCp437(std::string_view utf8, char missing) {
   std::string out;
@@ -526,18 +521,73 @@ std::string Utf8NameToCp437(std::string_view utf8_name) {
   return out;
 }
 
-std::string Cp437LineToUtf8(std::string_view line) {
+std::string Cp437LineToUtf8(std::string_view line) { return Cp437TextToUtf8(line, PicturedCodes()); }
+
+// ---------------------------------------------------------------- texts
+
+std::string Cp437TextToUtf8(std::string_view cp437, const PicturedCodes& pictured) {
   std::string out;
-  out.reserve(line.size());
-  for (const char ch : line) {
+  out.reserve(cp437.size());
+  for (const char ch : cp437) {
     const uint8_t code = static_cast<uint8_t>(ch);
-    if (code < 0x80) {
+    if (code < 0x80 && !pictured[code]) {
       out += ch;
     } else {
       AppendUtf8(out, Cp437ToUnicode(code));
     }
   }
   return out;
+}
+
+std::string Utf8TextToCp437(std::string_view utf8, const PicturedCodes& pictured, Utf8TextMisses& misses) {
+  misses = {};
+  const auto miss = [&misses](size_t at) {
+    if (misses.count++ == 0) misses.first = at;
+  };
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t pos = 0; pos < utf8.size();) {
+    if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
+      out += utf8[pos++];
+      continue;
+    }
+    const size_t at = pos;
+    char32_t c = 0;
+    if (!DecodeStrictUtf8(utf8, pos, c)) {
+      miss(at);
+      ++pos;
+      continue;
+    }
+    const int code = ExactCp437(c);
+    if (code < 0 || (code < 0x80 && !pictured[static_cast<size_t>(code)])) {
+      miss(at);
+    } else {
+      out += static_cast<char>(code);
+    }
+  }
+  return out;
+}
+
+bool IsUtf8Text(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t c = 0;
+    if (static_cast<uint8_t>(text[pos]) < 0x80) {
+      ++pos;
+    } else if (!DecodeStrictUtf8(text, pos, c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t CutUtf8Tail(std::string_view text) {
+  for (size_t k = 1; k <= 3 && k <= text.size(); ++k) {
+    const uint8_t b = static_cast<uint8_t>(text[text.size() - k]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation: look further back for its lead
+    const size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    return length > k ? k : 0;
+  }
+  return 0;
 }
 
 }  // namespace surface

@@ -246,9 +246,15 @@ TEST_F(EditorRun, PagingStopsAtItsLimits) {
 
 TEST_F(EditorRun, LoadConvertsAndSplitsLines) {
   Put("in.txt", "ab\tcd\n" + std::string(81, 'y') + "\r\n" + std::string(200, 'z') + "\r\n");
-  Run("S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
-  EXPECT_EQ(File("out.txt"), DosText({"ab        cd", std::string(80, 'y'), std::string(80, 'z'), std::string(80, 'z'),
-                                      std::string(40, 'z')}));
+  // The load tells how many lines a save will write otherwise, and waits for a key.
+  Run("<snap split> <Space> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+  ExpectAt("split", 15, 7, "        2 lines were longer than 80 columns and were split.       ");
+  ExpectAt("split", 16, 7, "                   Strike any key to continue...                  ");
+  // The first line end found, a lone LF, is the one the save writes.
+  std::string want =
+      DosText({"ab        cd", std::string(80, 'y'), std::string(80, 'z'), std::string(80, 'z'), std::string(40, 'z')});
+  std::erase(want, '\r');
+  EXPECT_EQ(File("out.txt"), want);
 }
 
 TEST_F(EditorRun, SavingUnderTheLoadedNameReplacesThatFile) {
