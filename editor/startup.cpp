@@ -65,7 +65,8 @@ void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument
   const std::string name(argument);
   if (!name.empty() && name != " ") {
     ed.file_name = name;
-    LoadFile(s, ed);
+    // A file the buffer cannot hold leaves no name behind, so a save cannot write over it.
+    if (!LoadFile(s, ed)) ed.file_name.clear();
     return;
   }
   TitleScreen(s, ed.settings);

@@ -74,6 +74,8 @@ struct FileText {
 // codes (○ ♀ ←) can be told from them.
 std::string ConvertedUtf8Line(std::string_view line, const surface::PicturedCodes& pictured,
                               surface::Utf8TextMisses& misses) {
+  const auto holds = [&line](char c) { return std::memchr(line.data(), c, line.size()) != nullptr; };
+  if (!holds('\t') && !holds('\f') && !holds('\x1B')) return surface::Utf8TextToCp437(line, pictured, misses);
   std::string plain;
   plain.reserve(line.size());
   for (const char c : line) {
@@ -293,7 +295,7 @@ std::string SavedLineText(const std::string& buffer_line, bool compress_tabs, co
   return line;
 }
 
-void LoadFile(surface::Surface& s, EditorState& ed) {
+bool LoadFile(surface::Surface& s, EditorState& ed) {
   PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
   std::vector<uint8_t> bytes;
   bool cut = false;
@@ -302,7 +304,8 @@ void LoadFile(surface::Surface& s, EditorState& ed) {
   const FileText file = source == TextSource::Read ? PrepareFileText(bytes, ed.encoding_choice, cut) : FileText{};
   // A name that cannot be opened, or a text the buffer cannot hold, leaves
   // the text as it was: a typo at the prompt must not cost it.
-  if (source != TextSource::Failed && !RefusedText(s, file, "loaded")) {
+  const bool refused = RefusedText(s, file, "loaded");
+  if (source != TextSource::Failed && !refused) {
     for (int i = 1; i <= ed.line_count + 1 && i <= kBufferLines; ++i)
       ed.buffer.text[static_cast<size_t>(i)].assign(kLineWidth, ' ');
     ed.line_count = 0;
@@ -324,11 +327,13 @@ void LoadFile(surface::Surface& s, EditorState& ed) {
     NoteTextKept(ed);
   }
   ed.file_error = 0;
+  return !refused;
 }
 
 void AppendFile(surface::Surface& s, EditorState& ed) {
   std::string name;
   if (!NamePrompt(s, ed, "File Name: ", 15, ed.file_name, name)) return;
+  const std::string previous_name = ed.file_name;
   ed.file_name = name;
   if (ed.line_count == 0) return;
   PrintAt(s, 22, 15, kRetrieving, ReversedMenuColours(ed.settings));
@@ -338,7 +343,9 @@ void AppendFile(surface::Surface& s, EditorState& ed) {
   // The appended file is read in its own form; the text keeps the form it has.
   if (ReadTextSource(s, ed, name, bytes, cut) == TextSource::Read) {
     const FileText file = PrepareFileText(bytes, ed.encoding_choice, cut);
-    if (!RefusedText(s, file, "appended")) {
+    if (RefusedText(s, file, "appended")) {
+      ed.file_name = previous_name;
+    } else {
       ed.last_typed_line = 0;
       int read_counter = 0, split_lines = 0;
       if (!ReadLinesIntoBuffer(s, ed, file, read_counter, split_lines)) {

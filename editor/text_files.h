@@ -41,9 +41,13 @@ LinePieces LoadedLinePieces(std::string_view file_line, std::span<std::string> o
 // compression, leading blanks into tabs.
 std::string SavedLineText(const std::string& buffer_line, bool compress_tabs, const TextForm& form = TextForm{});
 
-// Replaces the buffer's text with the current file.
-void LoadFile(surface::Surface& s, EditorState& ed);
-// Main-menu A: asks for a name and adds that file after the lines in use.
+// Replaces the buffer's text with the current file. False, with a message,
+// when the file holds characters the buffer cannot hold: the text stays as it
+// was, and a caller that named the file gives the text its old name back, so
+// that a save does not write it over that file.
+bool LoadFile(surface::Surface& s, EditorState& ed);
+// Main-menu A: asks for a name and adds that file after the lines in use. A
+// file the buffer cannot hold adds nothing, with a message, and leaves the name.
 void AppendFile(surface::Surface& s, EditorState& ed);
 // Main-menu S: asks for a name and writes the lines in use.
 void SaveFile(surface::Surface& s, EditorState& ed);

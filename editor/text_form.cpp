@@ -1,6 +1,9 @@
 #include "editor/text_form.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace editor {
 
@@ -13,11 +16,30 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // the text. In the buffer they can only be the pictures ○ ◙ ♀ ♪ → ←.
 constexpr char kNeverRaw[] = {9, 10, 12, 13, 26, 27};
 
-// A control code that a load keeps in the buffer as it is. Codes 20 and 21
-// are the marks of escape and form feed, so ¶ and § can stand for nothing else.
-bool KeptControl(uint8_t c) {
-  if (c == 0 || c == 20 || c == 21 || (c >= 32 && c != 127)) return false;
-  return std::find(std::begin(kNeverRaw), std::end(kNeverRaw), static_cast<char>(c)) == std::end(kNeverRaw);
+// The control codes that a load keeps in the buffer as they are, by code (a
+// table, since a load looks at every byte). Codes 20 and 21 are the marks of
+// escape and form feed, so ¶ and § can stand for nothing else.
+constexpr std::array<bool, 256> kKeptControl = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 1; c < 32; ++c) kept[static_cast<size_t>(c)] = c != 20 && c != 21;
+  kept[127] = true;
+  for (const char c : kNeverRaw) kept[static_cast<size_t>(c)] = false;
+  return kept;
+}();
+
+// Whether any byte is over 127, eight bytes at a time: most texts have none,
+// and every load of them looks at all of it.
+bool HoldsHighByte(std::string_view text) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & kHighBits) return true;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<uint8_t>(text[i]) >= 0x80) return true;
+  return false;
 }
 
 }  // namespace
@@ -38,16 +60,14 @@ TextForm DetectTextForm(std::string_view bytes, EncodingChoice choice, bool cut,
   std::string_view whole = text;
   if (cut) whole.remove_suffix(surface::CutUtf8Tail(whole));
   const bool utf8 = choice == EncodingChoice::Utf8 ||
-                    (choice == EncodingChoice::Guess &&
-                     std::any_of(whole.begin(), whole.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; }) &&
-                     surface::IsUtf8Text(whole));
+                    (choice == EncodingChoice::Guess && HoldsHighByte(whole) && surface::IsUtf8Text(whole));
   if (utf8) {
     form.encoding = TextEncoding::Utf8;
     text = whole;
     form.byte_order_mark = text.starts_with(kByteOrderMark);
     if (form.byte_order_mark) text.remove_prefix(kByteOrderMark.size());
     form.control_pictures =
-        std::none_of(text.begin(), text.end(), [](char c) { return KeptControl(static_cast<uint8_t>(c)); });
+        std::none_of(text.begin(), text.end(), [](char c) { return kKeptControl[static_cast<uint8_t>(c)]; });
   }
   // The nearer of the two; each search is one block search, not a byte-by-byte look.
   const size_t at = std::min(text.find('\r'), text.find('\n'));
@@ -85,7 +105,7 @@ surface::PicturedCodes PicturedCodesOf(const TextForm& form) {
   for (const char c : kNeverRaw) codes.set(static_cast<size_t>(c));
   if (form.control_pictures) {
     for (size_t c = 0; c < codes.size(); ++c)
-      if (KeptControl(static_cast<uint8_t>(c))) codes.set(c);
+      if (kKeptControl[c]) codes.set(c);
   }
   return codes;
 }

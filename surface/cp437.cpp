@@ -462,12 +462,23 @@ bool DecodeStrictUtf8(std::string_view text, size_t& pos, char32_t& c) {
   return true;
 }
 
+// The codes by the character they show exactly, for a look-up at a glance
+// (texts are converted a character at a time); of two codes showing one
+// character the lower, and 0 where none shows it.
+constexpr char32_t kLastShown = [] {
+  char32_t last = 0;
+  for (const char32_t c : kTable) last = std::max(last, c);
+  return last;
+}();
+constexpr std::array<uint8_t, kLastShown + 1> kExact = [] {
+  std::array<uint8_t, kLastShown + 1> out{};
+  for (int i = 255; i >= 1; --i) out[kTable[i]] = static_cast<uint8_t>(i);
+  return out;
+}();
+
 // The CP437 code that shows exactly this character, or -1: a character only
 // drawn like another (beta as sharp s) would come back as that other one.
-int ExactCp437(char32_t c) {
-  const int code = UnicodeToCp437(c);
-  return code > 0 && Cp437ToUnicode(static_cast<uint8_t>(code)) == c ? code : -1;
-}
+int ExactCp437(char32_t c) { return c < kExact.size() && kExact[c] != 0 ? kExact[c] : -1; }
 
 }  // namespace
 
@@ -547,10 +558,11 @@ std::string Utf8TextToCp437(std::string_view utf8, const PicturedCodes& pictured
   std::string out;
   out.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
-    if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
-      out += utf8[pos++];
-      continue;
-    }
+    // ASCII stays as it is, a run at a time.
+    size_t run = pos;
+    while (run < utf8.size() && static_cast<uint8_t>(utf8[run]) < 0x80) ++run;
+    out.append(utf8, pos, run - pos);
+    if ((pos = run) == utf8.size()) break;
     const size_t at = pos;
     char32_t c = 0;
     if (!DecodeStrictUtf8(utf8, pos, c)) {

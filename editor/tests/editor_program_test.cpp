@@ -356,14 +356,14 @@ TEST_F(EditorRun, ANewFileInAFolderThatCannotBeWrittenStartsWithoutAMessage) {
 
 // Each file loaded and saved again under its name, untouched: it comes back
 // byte for byte, or as the rule for it says, or it is refused with a message
-// and the text loaded before stays.
+// and the text loaded before stays, with its name.
 TEST_F(EditorRun, FilesComeBackInTheFormTheyCameIn) {
   const std::string before = DosText({"kept"});
   struct Case {
     const char* name;
     std::string bytes;
     std::string want;     // empty: the bytes themselves
-    std::string message;  // empty: none; otherwise on row 15, and nothing is loaded
+    std::string message;  // empty: none; otherwise on row 15, nothing is loaded and the save writes before.txt
   };
   const std::string long_utf8 = [] {
     std::string line;
@@ -377,17 +377,20 @@ TEST_F(EditorRun, FilesComeBackInTheFormTheyCameIn) {
       {"lone CR", "one\rtwo\r", "", ""},
       {"no final line end", "one\nnaïve", "", ""},
       {"one line and no line end at all", "alone", "", ""},
-      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" "café\r\nÆon\r\n", "", ""},
+      {"UTF-8 with a byte order mark",
+       "\xEF\xBB\xBF"
+       "café\r\nÆon\r\n",
+       "", ""},
       {"not UTF-8: code page 437 bytes as they are", "caf\x82 \xC9\xCD\xBB\n\xE9t\xE9\n", "", ""},
       {"pictures of control codes", "• → ← ○ ◙ ♪ ♀ ☺ ↑ ⌂\n", "", ""},
       {"raw control codes beside UTF-8", "bell\a é\x7F\n", "", ""},
       {"form feed and escape in UTF-8", "\fé\x1B[1m\n", "", ""},
       {"mixed line ends: the first kind wins", "é\nb\r\nc\rd\n", "é\nb\nc\nd\n", ""},
       {"a long line is split", long_utf8 + "\n", long_utf8.substr(0, 160) + "\n" + long_utf8.substr(160) + "\n", ""},
-      {"characters code page 437 lacks", "ok\nemoji 😀 and €\n", before,
+      {"characters code page 437 lacks", "ok\nemoji 😀 and €\n", "",
        "Line 2, column 7: 2 characters code page 437 cannot hold."},
-      {"the marks' pictures", "a\n§ 5 ¶\n", before, "Line 2, column 1: 2 characters code page 437 cannot hold."},
-      {"a picture beside its raw control code", "\a é ☺\n", before,
+      {"the marks' pictures", "a\n§ 5 ¶\n", "", "Line 2, column 1: 2 characters code page 437 cannot hold."},
+      {"a picture beside its raw control code", "\a é ☺\n", "",
        "Line 1, column 5: a character code page 437 cannot hold."},
   };
   for (const Case& c : cases) {
@@ -396,10 +399,10 @@ TEST_F(EditorRun, FilesComeBackInTheFormTheyCameIn) {
     Put("in.txt", c.bytes);
     const bool split = c.name == std::string("a long line is split");
     const std::string keys = c.message.empty() ? (split ? "<Space> " : "") + std::string("S <Ctrl-Y> in.txt <Enter>")
-                                               : "L <Ctrl-Y> in.txt <Enter> <snap refused> <Space> S <Ctrl-Y> "
-                                                 "in.txt <Enter>";
+                                               : "L <Ctrl-Y> in.txt <Enter> <snap refused> <Space> S <Enter>";
     RunKeys(keys + " Q y", {c.message.empty() ? "in.txt" : "before.txt"});
     EXPECT_EQ(File("in.txt"), c.want.empty() ? c.bytes : c.want);
+    EXPECT_EQ(File("before.txt"), before);
     if (!c.message.empty()) {
       EXPECT_NE(Row("refused", 15).find(c.message), std::string::npos) << Row("refused", 15);
       EXPECT_NE(Row("refused", 16).find("Nothing was loaded.  Strike any key to continue..."), std::string::npos);
@@ -439,9 +442,10 @@ TEST_F(EditorRun, AppendReadsTheFileInItsOwnForm) {
   Put("b.txt", "é─\n");
   Put("c.txt", "ok\n😀\n");
   // The text keeps its own form; a file it cannot hold appends nothing.
-  Run("A <Ctrl-Y> b.txt <Enter> A <Ctrl-Y> c.txt <Enter> <snap refused> <Space> S <Ctrl-Y> out.txt <Enter> Q y",
-      {"a.txt"});
-  EXPECT_EQ(File("out.txt"), "x\r\n\x82\xC4\r\n");
+  Run("A <Ctrl-Y> b.txt <Enter> A <Ctrl-Y> c.txt <Enter> <snap refused> <Space> S <Enter> Q y", {"a.txt"});
+  // The refused file's name is not taken: the save goes to the one before it.
+  EXPECT_EQ(File("b.txt"), "x\r\n\x82\xC4\r\n");
+  EXPECT_EQ(File("c.txt"), "ok\n😀\n");
   EXPECT_NE(Row("refused", 16).find("Nothing was appended."), std::string::npos) << Row("refused", 16);
 }
 

@@ -79,6 +79,15 @@ TEST(TextForm, TheTitleShowsTheTextsForm) {
   LoadFile(s, ed);
   EXPECT_EQ(s.title_note, "437 CRLF");
 
+  // Named on the command line, a file the buffer cannot hold leaves no name for a save to write over.
+  surface::Surface refused;
+  surface::InitSurface(refused);
+  EditorState none;
+  refused.keys.push_back(" ");  // for the message
+  StartEditor(refused, none, "emoji.txt");
+  EXPECT_EQ(none.file_name, "");
+  EXPECT_EQ(none.line_count, 0);
+
   surface::Surface fresh;
   surface::InitSurface(fresh);
   EditorState utf8;
