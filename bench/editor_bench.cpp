@@ -16,10 +16,17 @@
 
 namespace {
 
-// The long text, in CR LF or with the CRs taken out.
-std::string TextBytes(bool lf_only) {
-  std::string bytes = bench::LongTextWithTabs();
-  if (lf_only) std::erase(bytes, '\r');
+enum class TextKind { CrLf, Lf, Utf8Lf };
+
+// The long text, in CR LF, with the CRs taken out, or as UTF-8 with LF and
+// accents (every "o" an "ö", every "a" an "á").
+std::string TextBytes(TextKind kind) {
+  const std::string text = bench::LongTextWithTabs();
+  std::string bytes;
+  for (const char c : text) {
+    if (c == '\r' && kind != TextKind::CrLf) continue;
+    bytes += kind != TextKind::Utf8Lf ? std::string(1, c) : c == 'o' ? "ö" : c == 'a' ? "á" : std::string(1, c);
+  }
   return bytes;
 }
 
@@ -28,7 +35,7 @@ struct TextFile {
   std::string path = folder.path + "/text.txt";
   std::string bytes;
   bool ready = false;
-  explicit TextFile(bool lf_only = false) : bytes(TextBytes(lf_only)) {
+  explicit TextFile(TextKind kind = TextKind::CrLf) : bytes(TextBytes(kind)) {
     std::FILE* out = folder.path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
     if (!out) return;
     ready = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -36,8 +43,8 @@ struct TextFile {
   }
 };
 
-void LoadFileRepeatedly(benchmark::State& state, bool lf_only) {
-  const TextFile file(lf_only);
+void LoadFileRepeatedly(benchmark::State& state, TextKind kind) {
+  const TextFile file(kind);
   if (!file.ready) {
     state.SkipWithError("the text could not be written");
     return;
@@ -58,12 +65,16 @@ void LoadFileRepeatedly(benchmark::State& state, bool lf_only) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
 }
 
-void BM_EditorLoadFile(benchmark::State& state) { LoadFileRepeatedly(state, false); }
+void BM_EditorLoadFile(benchmark::State& state) { LoadFileRepeatedly(state, TextKind::CrLf); }
 BENCHMARK(BM_EditorLoadFile)->Unit(benchmark::kMicrosecond);
 
 // The same text with LF line ends alone: no line holds a CR to be found.
-void BM_EditorLoadFileWithLfEnds(benchmark::State& state) { LoadFileRepeatedly(state, true); }
+void BM_EditorLoadFileWithLfEnds(benchmark::State& state) { LoadFileRepeatedly(state, TextKind::Lf); }
 BENCHMARK(BM_EditorLoadFileWithLfEnds)->Unit(benchmark::kMicrosecond);
+
+// The same text in UTF-8, converted to code page 437 as it loads.
+void BM_EditorLoadUtf8File(benchmark::State& state) { LoadFileRepeatedly(state, TextKind::Utf8Lf); }
+BENCHMARK(BM_EditorLoadUtf8File)->Unit(benchmark::kMicrosecond);
 
 // The reference: open, one read(2) of the whole file, close.
 void BM_ReadTextFileWhole(benchmark::State& state) {

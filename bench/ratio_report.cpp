@@ -17,6 +17,7 @@ std::span<const RatioPair> ReportedPairs() {
       {"editor load + save, whole process", "BM_EditorLoadAndSaveProcess", "BM_VimLoadAndSaveProcess"},
       {"editor load in one process", "BM_EditorLoadFile", "BM_ReadTextFileWhole"},
       {"editor load, LF line ends", "BM_EditorLoadFileWithLfEnds", "BM_ReadTextFileWhole"},
+      {"editor load, UTF-8 with LF", "BM_EditorLoadUtf8File", "BM_EditorLoadFileWithLfEnds"},
       {"editor start-up to the first key", "BM_EditorStartUpProcess", "BM_VimStartUpProcess"},
       {"paint start-up to the first key", "BM_PaintStartUpProcess", "BM_VimStartUpProcess"},
       {"100 000 pen steps in Draw mode", "BM_PenStepsProcess", "BM_PaintPastTitleProcess"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/text_form.h"
 #include "surface/surface.h"
 
 namespace editor {
@@ -63,6 +64,10 @@ struct EditorState {
   // before it throws changes away.
   std::vector<std::string> kept_text;
   int kept_line_count = 0;
+  // The form of the text's file, which a save writes it in, and the
+  // encoding asked for on the command line.
+  TextForm text_form;
+  EncodingChoice encoding_choice = EncodingChoice::Guess;
 };
 
 inline ColourPair TextColours(const EditorSettings& st) { return {st.text_fg, st.text_bg}; }

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   surface::Surface s;
   launch::StartSurface(s, options, "RONDELY");
   editor::EditorState ed;
+  ed.encoding_choice = editor::EncodingChoiceNamed(options.encoding);
   // The command line comes in the system's encoding; the editor's names are code page 437.
   editor::StartEditor(s, ed, surface::Utf8NameToCp437(options.argument));
   editor::MainMenu(s, ed);

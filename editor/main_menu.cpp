@@ -67,8 +67,9 @@ void DrawMenu(surface::Surface& s, EditorState& ed) {
 void LoadPrompt(surface::Surface& s, EditorState& ed) {
   std::string name;
   if (!NamePrompt(s, ed, "File Name: ", 15, ed.file_name, name)) return;
+  const std::string previous_name = ed.file_name;
   ed.file_name = name;
-  if (!name.empty()) LoadFile(s, ed);
+  if (!name.empty() && !LoadFile(s, ed)) ed.file_name = previous_name;
 }
 
 // Every line takes the new text colours, which also removes all marks.

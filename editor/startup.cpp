@@ -58,12 +58,15 @@ void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument
   // and the editor goes on with an empty buffer.
   InstallErrorHandler(s, ed);
   NoteTextKept(ed);
+  ed.text_form = NewTextForm(ed.encoding_choice);
+  ShowTextForm(s, ed);
   s.unsaved_work = [&ed] { return HoldsUnsavedText(ed); };
   // The name is kept as typed: it finds its own file before a twin that differs only in case.
   const std::string name(argument);
   if (!name.empty() && name != " ") {
     ed.file_name = name;
-    LoadFile(s, ed);
+    // A file the buffer cannot hold leaves no name behind, so a save cannot write over it.
+    if (!LoadFile(s, ed)) ed.file_name.clear();
     return;
   }
   TitleScreen(s, ed.settings);

@@ -32,6 +32,7 @@ void PrintUsage(const char* program, const char* usage_argument) {
       "  --no-grab                leave the desktop's shortcuts (Alt+F4, Alt+Tab) to the desktop (sdl)\n"
       "  --state-dir=DIR          where interrupted saves are journaled (headless; the window uses\n"
       "                           $XDG_STATE_HOME/PROGRAM)\n"
+      "  --encoding=utf8|cp437    text files' encoding (the editor; default: guessed from each file)\n"
       "  --help                   show this text and exit\n"
       "  --version                show the version and exit\n"
       "For testing (headless):\n"
@@ -112,7 +113,7 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
     }
     const bool known = name == "--frontend" || name == "--keys" || name == "--snap-dir" || name == "--printer" ||
                        name == "--clock" || name == "--aspect" || name == "--scale" || name == "--fail-file" ||
-                       name == "--state-dir";
+                       name == "--state-dir" || name == "--encoding";
     if (!known) FailOption(program, "unknown option '" + shown + "'");
     if (!has_value || value.empty()) FailOption(program, "option '" + std::string(name) + "' needs a value");
     if (name == "--frontend") {
@@ -134,6 +135,9 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       if (!ParseFileFault(value, o.file_faults)) {
         FailOption(program, "bad value in '" + shown + "' (KIND:N, KIND open, write, full, close, rename or kill)");
       }
+    } else if (name == "--encoding") {
+      if (value != "utf8" && value != "cp437") FailOption(program, "bad value in '" + shown + "' (utf8 or cp437)");
+      o.encoding = value;
     } else if (name == "--aspect") {
       if (value != "4:3" && value != "1:1") FailOption(program, "bad value in '" + shown + "' (4:3 or 1:1)");
       o.aspect = value;

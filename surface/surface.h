@@ -149,6 +149,10 @@ struct Surface {
   // close without saving. The headless front end has no close.
   std::function<bool()> unsaved_work;
 
+  // Shown in the window's title after the program's name (the editor's text
+  // form); empty, the title is the name alone.
+  std::string title_note;
+
   FrontEnd front_end;
   PrinterChannel printer;
   // Failures the file layer makes on purpose (tests only; none by default).

@@ -246,9 +246,15 @@ TEST_F(EditorRun, PagingStopsAtItsLimits) {
 
 TEST_F(EditorRun, LoadConvertsAndSplitsLines) {
   Put("in.txt", "ab\tcd\n" + std::string(81, 'y') + "\r\n" + std::string(200, 'z') + "\r\n");
-  Run("S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
-  EXPECT_EQ(File("out.txt"), DosText({"ab        cd", std::string(80, 'y'), std::string(80, 'z'), std::string(80, 'z'),
-                                      std::string(40, 'z')}));
+  // The load tells how many lines a save will write otherwise, and waits for a key.
+  Run("<snap split> <Space> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+  ExpectAt("split", 15, 7, "        2 lines were longer than 80 columns and were split.       ");
+  ExpectAt("split", 16, 7, "                   Strike any key to continue...                  ");
+  // The first line end found, a lone LF, is the one the save writes.
+  std::string want =
+      DosText({"ab        cd", std::string(80, 'y'), std::string(80, 'z'), std::string(80, 'z'), std::string(40, 'z')});
+  std::erase(want, '\r');
+  EXPECT_EQ(File("out.txt"), want);
 }
 
 TEST_F(EditorRun, SavingUnderTheLoadedNameReplacesThatFile) {
@@ -346,6 +352,101 @@ TEST_F(EditorRun, ANewFileInAFolderThatCannotBeWrittenStartsWithoutAMessage) {
   EXPECT_EQ(Row("menu", 1).find("Error"), std::string::npos) << Row("menu", 1);
   ExpectAt("menu", 24, 29, " 0  Total Text Lines ");
   EXPECT_EQ(File("out.txt"), DosText({"x"}));
+}
+
+// Each file loaded and saved again under its name, untouched: it comes back
+// byte for byte, or as the rule for it says, or it is refused with a message
+// and the text loaded before stays, with its name.
+TEST_F(EditorRun, FilesComeBackInTheFormTheyCameIn) {
+  const std::string before = DosText({"kept"});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string want;     // empty: the bytes themselves
+    std::string message;  // empty: none; otherwise on row 15, nothing is loaded and the save writes before.txt
+  };
+  const std::string long_utf8 = [] {
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += "é";
+    return line;
+  }();
+  const Case cases[] = {
+      {"UTF-8 box drawing and accents, LF", "┌────┐\n│café│\n└────┘\n", "", ""},
+      {"ASCII with LF", "one\ntwo\n", "", ""},
+      {"CR LF", "one\r\n\r\ntwo\r\n", "", ""},
+      {"lone CR", "one\rtwo\r", "", ""},
+      {"no final line end", "one\nnaïve", "", ""},
+      {"one line and no line end at all", "alone", "", ""},
+      {"UTF-8 with a byte order mark",
+       "\xEF\xBB\xBF"
+       "café\r\nÆon\r\n",
+       "", ""},
+      {"not UTF-8: code page 437 bytes as they are", "caf\x82 \xC9\xCD\xBB\n\xE9t\xE9\n", "", ""},
+      {"pictures of control codes", "• → ← ○ ◙ ♪ ♀ ☺ ↑ ⌂\n", "", ""},
+      {"raw control codes beside UTF-8", "bell\a é\x7F\n", "", ""},
+      {"form feed and escape in UTF-8", "\fé\x1B[1m\n", "", ""},
+      {"mixed line ends: the first kind wins", "é\nb\r\nc\rd\n", "é\nb\nc\nd\n", ""},
+      {"a long line is split", long_utf8 + "\n", long_utf8.substr(0, 160) + "\n" + long_utf8.substr(160) + "\n", ""},
+      {"characters code page 437 lacks", "ok\nemoji 😀 and €\n", "",
+       "Line 2, column 7: 2 characters code page 437 cannot hold."},
+      {"the marks' pictures", "a\n§ 5 ¶\n", "", "Line 2, column 1: 2 characters code page 437 cannot hold."},
+      {"a picture beside its raw control code", "\a é ☺\n", "",
+       "Line 1, column 5: a character code page 437 cannot hold."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("before.txt", before);
+    Put("in.txt", c.bytes);
+    const bool split = c.name == std::string("a long line is split");
+    const std::string keys = c.message.empty() ? (split ? "<Space> " : "") + std::string("S <Ctrl-Y> in.txt <Enter>")
+                                               : "L <Ctrl-Y> in.txt <Enter> <snap refused> <Space> S <Enter>";
+    RunKeys(keys + " Q y", {c.message.empty() ? "in.txt" : "before.txt"});
+    EXPECT_EQ(File("in.txt"), c.want.empty() ? c.bytes : c.want);
+    EXPECT_EQ(File("before.txt"), before);
+    if (!c.message.empty()) {
+      EXPECT_NE(Row("refused", 15).find(c.message), std::string::npos) << Row("refused", 15);
+      EXPECT_NE(Row("refused", 16).find("Nothing was loaded.  Strike any key to continue..."), std::string::npos);
+    }
+  }
+}
+
+TEST_F(EditorRun, AnEditInAUtf8FileIsSavedAsUtf8) {
+  Put("in.txt", "café\n┌─┐\n");
+  Run("E <End> x <Down> <Home> <Alt-F2> <Esc> S <Enter> Q y", {"in.txt"});
+  EXPECT_EQ(File("in.txt"), "caféx\n──┐\n");
+}
+
+TEST_F(EditorRun, TheEncodingOptionOverridesTheGuess) {
+  // Code page 437 takes the bytes as they are, whatever they hold.
+  const std::string emoji = "caf\xC3\xA9 😀\n";
+  Put("in.txt", emoji);
+  RunKeys("E <snap raw> <Esc> S <Enter> Q y", {"--encoding=cp437", "in.txt"});
+  EXPECT_EQ(File("in.txt"), emoji);
+  ExpectAt("raw", 1, 1, "caf├⌐ ≡ƒÿÇ ");
+
+  // UTF-8 refuses bytes that are not UTF-8, and writes a new file as UTF-8 with LF.
+  Put("latin.txt", "caf\xE9\n");
+  RunKeys("<snap refused> <Space> E é <Esc> S <Ctrl-Y> new.txt <Enter> Q y", {"--encoding=utf8", "latin.txt"});
+  EXPECT_NE(Row("refused", 15).find("Line 1, column 4: a character code page 437 cannot hold."), std::string::npos)
+      << Row("refused", 15);
+  EXPECT_EQ(File("latin.txt"), "caf\xE9\n");
+  EXPECT_EQ(File("new.txt"), "é\n");
+
+  // Without the option a new file is code page 437 with CR LF, as it always was.
+  Run("E é <Esc> S <Ctrl-Y> new.txt <Enter> Q y");
+  EXPECT_EQ(File("new.txt"), "\x82\r\n");
+}
+
+TEST_F(EditorRun, AppendReadsTheFileInItsOwnForm) {
+  Put("a.txt", "x\r\n");
+  Put("b.txt", "é─\n");
+  Put("c.txt", "ok\n😀\n");
+  // The text keeps its own form; a file it cannot hold appends nothing.
+  Run("A <Ctrl-Y> b.txt <Enter> A <Ctrl-Y> c.txt <Enter> <snap refused> <Space> S <Enter> Q y", {"a.txt"});
+  // The refused file's name is not taken: the save goes to the one before it.
+  EXPECT_EQ(File("b.txt"), "x\r\n\x82\xC4\r\n");
+  EXPECT_EQ(File("c.txt"), "ok\n😀\n");
+  EXPECT_NE(Row("refused", 16).find("Nothing was appended."), std::string::npos) << Row("refused", 16);
 }
 
 TEST_F(EditorRun, BlankLinesAtTheEndOfAFileAreLoaded) {

@@ -22,15 +22,16 @@ bool OnPath(const std::string& tool) { return std::system(("command -v " + tool 
 
 // Runs `program` in a window under a virtual X server from `work`, with
 // `home` as the home folder and no XDG variables, typing `keys` (xdotool's
-// names) once its window is there. The exit status.
+// names) once its window is there (titled `title`, or that and a note, as
+// RONDELY's text form). The exit status.
 int RunInWindow(const std::string& program, const std::string& title, const std::string& work, const std::string& home,
                 const std::string& keys) {
   // The desktop libraries the window loads (D-Bus) keep memory to the end; that is not ours to report.
-  const std::string line = "cd '" + work +
-                           "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + home +
-                           "' timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + program +
-                           " & p=$!; xdotool search --sync --name ^" + title + "$ windowfocus --sync key --delay 50 " +
-                           keys + " 2>/dev/null; wait $p' >out.txt 2>&1";
+  const std::string line =
+      "cd '" + work + "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + home +
+      "' timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + program +
+      " & p=$!; xdotool search --sync --name \"^" + title + "( - .*)?$\" windowfocus --sync key --delay 50 " + keys +
+      " 2>/dev/null; wait $p' >out.txt 2>&1";
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -42,6 +42,7 @@ struct SdlState {
   bool video = false;
   SDL_Window* window = nullptr;
   std::string title;
+  std::string shown_title_note;
   bool square_pixels = false;
   // Full screen without a window manager: the window covers the screen, and
   // its place and size before are restored after.
@@ -117,6 +118,10 @@ bool ResizePicture(SdlState& st, int w, int h) {
 // so a blinking cursor or a typed key costs the pixels of a cell or two.
 void Present(SdlState& st, Surface& s) {
   if (!st.window) return;
+  if (s.title_note != st.shown_title_note) {
+    st.shown_title_note = s.title_note;
+    SDL_SetWindowTitle(st.window, (s.title_note.empty() ? st.title : st.title + " - " + s.title_note).c_str());
+  }
   const uint64_t start = SDL_GetPerformanceCounter();
   const uint64_t now_ms = NowMs();
   const bool cursor = CursorOn(s, now_ms);

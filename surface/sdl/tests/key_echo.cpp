@@ -2,7 +2,7 @@
 // every KeyString it receives as hex bytes, one line each, to standard output.
 // "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
 // reports how long it took; "b" keeps the program busy for a second without
-// looking at the keyboard.
+// looking at the keyboard; "n" gives the window's title the note "NOTE".
 //
 // With --text it shows a text screen with the cursor (a full block) at row 1,
 // column 1 instead; with --echo that text screen also shows every other
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", WriteSdlFrame(s, path) ? "frame" : "noframe", path.c_str());
     }
     if (key == "b") std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (key == "n") s.title_note = "NOTE";
     if (key == "t") {
       const auto start = std::chrono::steady_clock::now();
       Tone(s, 440, 4);
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
       std::printf("tone %lld\n", static_cast<long long>(ms));
     }
-    if (echo && key.size() == 1 && key[0] >= ' ' && key != "p" && key != "t" && key != "b") WriteText(s, key);
+    if (echo && key.size() == 1 && key[0] >= ' ' && key != "p" && key != "t" && key != "b" && key != "n")
+      WriteText(s, key);
     std::fflush(stdout);
   }
 }

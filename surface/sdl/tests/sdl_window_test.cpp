@@ -594,6 +594,14 @@ TEST_F(SdlWindow, ScreenShowsThePictureAfterSmallChanges) {
   EXPECT_TRUE(first_cell.count(0x0000AAu));
 }
 
+// A program's note (the editor's text form) follows its name in the title.
+TEST_F(SdlWindow, TheTitleShowsTheProgramsNote) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({}));
+  Type({"n"});
+  LinesUntil("key 6e");
+  EXPECT_EQ(RunTool({"xdotool", "search", "--sync", "--name", "^KEYECHO - NOTE$"}), window_ + "\n");
+}
+
 TEST_F(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenWithTheWholeCanvas) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
   Type({"F11"});
