@@ -9,7 +9,7 @@ SOAK_DIR  ?= build/soak
 FUZZ_SECONDS ?= 30
 FUZZERS   = key_script pattern_file rondely_cnf text_file macro file_reading picture_file
 
-.PHONY: deps build run run-editor install deb test bench fuzz soak format clean
+.PHONY: deps build run run-editor install deb web test bench fuzz soak format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -43,6 +43,14 @@ deb: deps
 	@cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=Release -DKALMOTH_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 	@cmake --build $(DEB_DIR) -j $(JOBS)
 	@rm -f $(DEB_DIR)/*.deb && cd $(DEB_DIR) && cpack -G DEB >/dev/null && ls $(abspath $(DEB_DIR))/*.deb
+
+# Both programs for a web page, built with Emscripten, in build/web: serve that
+# folder with any static server (python3 -m http.server -d build/web).
+WEB_OUT ?= build/web
+web: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target web_programs
+	@rm -rf $(WEB_OUT) && cp -r $(BUILD_DIR)/web $(WEB_OUT) && echo "$(WEB_OUT): python3 -m http.server -d $(WEB_OUT)"
 
 # Both programs, their window module and the command-line tools, under PREFIX.
 PREFIX ?= /usr/local

@@ -404,6 +404,10 @@ void HandBackKeys(Surface& s, CommandInput& in) {
   in.kept.clear();
 }
 
+#ifdef __EMSCRIPTEN__
+// A web page has no system to run commands on: the command processor says so.
+void RunShell(Surface& s, const std::string&) { WriteText(s, "Commands cannot be run in a web page.", true); }
+#else
 // Runs the line with /bin/sh -c, output and errors shown as they come, the
 // keys as its input.
 void RunShell(Surface& s, const std::string& line) {
@@ -506,6 +510,7 @@ void RunShell(Surface& s, const std::string& line) {
   if (output >= 0) close(output);
   HandBackKeys(s, in);
 }
+#endif
 
 }  // namespace
 
