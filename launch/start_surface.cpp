@@ -87,7 +87,9 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
   if (dir.empty()) return;
   std::string why;
   if (!surface::PrepareUserFolder(dir, why)) {
-    std::fprintf(stderr, "%s: cannot use the state folder %s (%s); saves go on without their journal\n",
+    std::fprintf(stderr,
+                 "%s: cannot use the state folder %s (%s); saves go on without their journal and work without "
+                 "recovery files\n",
                  options.program.c_str(), dir.c_str(), why.c_str());
     return;
   }
@@ -102,6 +104,14 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
   for (const std::string& line : surface::RecoverInterruptedSaves(dirs)) {
     std::fprintf(stderr, "%s: %s\n", options.program.c_str(), line.c_str());
   }
+}
+
+// --record: a recording that cannot be made stops the start, as a bad option does.
+void StartRecording(surface::Surface& s, const surface::Options& options, const char* title) {
+  if (options.record.empty()) return;
+  std::string why;
+  if (!surface::StartKeyRecording(s, options.record, why))
+    FailStart(title, "cannot record to " + options.record + " (" + why + ")");
 }
 
 }  // namespace
@@ -122,12 +132,14 @@ void StartSurface(surface::Surface& s, const surface::Options& options, const ch
     }
     surface::AttachHeadless(s, std::move(config));
     SetStateFolders(s, options, true);
+    StartRecording(s, options, title);
     return;
   }
   if (options.frontend == "sdl" || DisplayNamed()) {
     if (!AttachWindow(s, options, title, error)) FailStart(title, error);
     SetStateFolders(s, options, false);
     s.config_dir = surface::DefaultConfigFolder(options.program);
+    StartRecording(s, options, title);
     return;
   }
   FailStart(title, std::string("no display to open a window on") + kHeadlessHint);
