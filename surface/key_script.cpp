@@ -369,6 +369,12 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
   return false;
 }
 
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (const NamedKey& k : KeyTable()) names.push_back(k.name);
+  return names;
+}
+
 std::string KeyScriptToken(const KeyString& key) {
   const bool one_char = key.size() == 1;
   const bool extended = key.size() == 2 && key[0] == '\0';

@@ -54,6 +54,9 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
 // The same, giving the failing line number (from 1) and the message apart.
 bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, int& error_line, std::string& message);
 
+// Every name a bracket token takes for a key ("Enter", "F1", "Alt-X", ...).
+std::vector<std::string> KeyNames();
+
 // The token that types `key` when read back: a named key such as <Enter> or
 // <F1>, the character itself for a printable one (as UTF-8), else <chr N> or
 // <nul N>. Any key of one character or NUL + one byte has one; a longer or
