@@ -93,7 +93,10 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
                  options.program.c_str(), dir.c_str(), why.c_str());
     return;
   }
-  s.state_dir = dir;
+  // Absolute, so that a program that changes its folder (a shell "cd") keeps using the same one.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  s.state_dir = ec ? dir : absolute.lexically_normal().string();
   if (!headless) {
     for (const char* peer : {"kalmoth", "rondely"}) {
       if (options.program != peer) s.peer_state_dirs.push_back(surface::DefaultStateFolder(peer));
