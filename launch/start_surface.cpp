@@ -97,6 +97,8 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
   s.state_dir = ec ? dir : absolute.lexically_normal().string();
+  // A recovery copy cut off while it was written leaves a temporary here.
+  surface::SweepLeftovers(s, s.state_dir);
   if (!headless) {
     for (const char* peer : {"kalmoth", "rondely"}) {
       if (options.program != peer) s.peer_state_dirs.push_back(surface::DefaultStateFolder(peer));
