@@ -26,6 +26,29 @@ std::string SettingsText(const EditorSettings& st) {
          std::to_string(st.text_bg) + " " + std::to_string(st.insert_mode) + " " + std::to_string(st.screen_rows);
 }
 
+// The form the text's file came in, so that a save of the recovered text writes it in that form again.
+std::string FormText(const TextForm& form) {
+  return std::to_string(static_cast<int>(form.encoding)) + " " + std::to_string(static_cast<int>(form.line_end)) + " " +
+         std::to_string(form.last_line_ended) + " " + std::to_string(form.byte_order_mark) + " " +
+         std::to_string(form.control_pictures);
+}
+
+bool TakeForm(const std::string& text, TextForm& form) {
+  std::istringstream in(text);
+  int encoding = 0, line_end = 0, ended = 0, mark = 0, pictures = 0;
+  if (!(in >> encoding >> line_end >> ended >> mark >> pictures)) return false;
+  if (encoding < 0 || encoding > 1 || line_end < 0 || line_end > 2) return false;
+  for (const int flag : {ended, mark, pictures}) {
+    if (flag != 0 && flag != 1) return false;
+  }
+  form.encoding = static_cast<TextEncoding>(encoding);
+  form.line_end = static_cast<LineEnd>(line_end);
+  form.last_line_ended = ended != 0;
+  form.byte_order_mark = mark != 0;
+  form.control_pictures = pictures != 0;
+  return true;
+}
+
 std::vector<surface::RecoveryPart> WorkParts(const EditorState& ed) {
   std::string text, colours;
   text.reserve(static_cast<size_t>(kBufferLines) * kLineWidth);
@@ -40,7 +63,8 @@ std::vector<surface::RecoveryPart> WorkParts(const EditorState& ed) {
           {"name", ed.file_name},
           {"position", PositionText(ed)},
           {"settings", SettingsText(ed.settings)},
-          {"line-drawing", ed.settings.line_drawing}};
+          {"line-drawing", ed.settings.line_drawing},
+          {"form", FormText(ed.text_form)}};
 }
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
@@ -54,11 +78,13 @@ bool TakeParts(const surface::RecoveredWork& work, EditorState& ed) {
   const std::string* position = work.Part("position");
   const std::string* settings = work.Part("settings");
   const std::string* line_drawing = work.Part("line-drawing");
-  if (!text || !colours || !name || !position || !settings || !line_drawing) return false;
+  const std::string* form = work.Part("form");
+  if (!text || !colours || !name || !position || !settings || !line_drawing || !form) return false;
   if (text->size() != static_cast<size_t>(kBufferLines) * kLineWidth || colours->size() != 2u * kBufferLines) {
     return false;
   }
   EditorState taken;
+  if (!TakeForm(*form, taken.text_form)) return false;
   std::istringstream where(*position);
   std::istringstream how(*settings);
   EditorSettings& st = taken.settings;
@@ -86,6 +112,7 @@ bool TakeParts(const surface::RecoveredWork& work, EditorState& ed) {
   st.line_drawing = *line_drawing;
   ed.settings = st;
   ed.file_name = *name;
+  ed.text_form = taken.text_form;
   ed.current_line = taken.current_line;
   ed.cursor_row = taken.cursor_row;
   ed.cursor_col = taken.cursor_col;

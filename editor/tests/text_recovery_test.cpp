@@ -20,7 +20,8 @@ using testing_support::RunProgram;
 using testing_support::WriteWholeFile;
 
 const std::string kState = "--state-dir=state";
-const std::string kNotes = "first\r\nsecond\r\nthird\r\n";
+// In UTF-8 with LF line ends, which a save of the recovered text keeps.
+const std::string kNotes = "first\nsecond é\nthird\n";
 // Typing on two lines, the second after Ins: text, cursor and a setting change.
 const std::string kEdits = "E <Down> <End> more <Ins> <Down> <Home> x ";
 const std::string kSaveAndQuit = "<Esc> S <Enter> Q y";
@@ -65,7 +66,7 @@ TEST(TextRecovery, KeptTextIsOfferedAndComesBackWithY) {
   EXPECT_EQ(f.Row("asked", 10).substr(0, 24), "     Copy made today at ");
   EXPECT_EQ(f.Row("asked", 11), "     File Name: NOTES.TXT");
   EXPECT_EQ(f.Row("asked", 14), "     Recover it? [ Y / N ]");
-  EXPECT_EQ(f.Row("back", 2), "secondmore");
+  EXPECT_EQ(f.Row("back", 2), "second émore");
   EXPECT_EQ(f.Row("back", 3), "xthird");
   EXPECT_EQ(f.Row("back", 25).substr(0, 14), "  Line #: 3   ");
 
