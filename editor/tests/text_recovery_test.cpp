@@ -68,7 +68,7 @@ TEST(TextRecovery, KeptTextIsOfferedAndComesBackWithY) {
   EXPECT_EQ(f.Row("asked", 14), "     Recover it? [ Y / N ]");
   EXPECT_EQ(f.Row("back", 2), "second émore");
   EXPECT_EQ(f.Row("back", 3), "xthird");
-  EXPECT_EQ(f.Row("back", 25).substr(0, 14), "  Line #: 3   ");
+  EXPECT_EQ(f.Row("back", 25).substr(0, 28), "  Line #: 3    Column #:  2 ");
 
   Folder control;
   WriteWholeFile(control.dir + "/notes.txt", kNotes);
