@@ -48,7 +48,7 @@ std::string StatusFileName(const std::string& name) {
   return PadTo(shown, 12);
 }
 
-void OpenScreen(surface::Surface& s, EditorState& ed, View& v) {
+void OpenScreen(surface::Surface& s, EditorState& ed, View& v, bool at_cursor) {
   v.rows = ed.settings.screen_rows;
   v.fg = ed.settings.text_fg;
   surface::SetTextGrid(s, 80, v.rows);
@@ -58,10 +58,14 @@ void OpenScreen(surface::Surface& s, EditorState& ed, View& v) {
   PrintAt(s, v.rows, 2,
           " Line #:      Column #:      File Name: " + StatusFileName(ed.file_name) + " [Esc] Exit  [Alt-H] Help ",
           ReversedMenuColours(ed.settings));
-  for (int row = 1; row <= v.window_bottom(); ++row) DrawBufferLine(s, ed, row, row, false);
-  ed.current_line = 1;
-  ed.cursor_row = 1;
-  ed.cursor_col = 1;
+  const int line = at_cursor ? std::clamp(ed.current_line, 1, kLastCursorLine) : 1;
+  // The cursor keeps its row unless the window would then start before line 1 or end past the buffer.
+  const int row = at_cursor ? std::clamp(ed.cursor_row, 1, v.window_bottom()) : 1;
+  const int top = std::clamp(line - row + 1, 1, kBufferLines - v.window_bottom() + 1);
+  for (int r = 1; r <= v.window_bottom(); ++r) DrawBufferLine(s, ed, r, top + r - 1, false);
+  ed.current_line = line;
+  ed.cursor_row = line - top + 1;
+  ed.cursor_col = at_cursor ? std::clamp(ed.cursor_col, 1, kLineWidth) : 1;
 }
 
 void MoveDown(surface::Surface& s, EditorState& ed, const View& v) {
@@ -128,13 +132,14 @@ void DeleteLineKey(surface::Surface& s, EditorState& ed, const View& v) {
 
 }  // namespace
 
-void EditingScreen(surface::Surface& s, EditorState& ed) {
+void EditingScreen(surface::Surface& s, EditorState& ed, bool at_cursor) {
   View v{};
-  OpenScreen(s, ed, v);
+  OpenScreen(s, ed, v, at_cursor);
   for (;;) {
     PrintAt(s, v.rows, 10, media::SignedNumberText(ed.current_line), ReversedMenuColours(ed.settings));
     const size_t index = static_cast<size_t>(ed.current_line);
-    std::string line = ed.buffer.text[index];
+    // Edited in the buffer itself, so that a recovery copy holds what is being typed.
+    std::string& text = ed.buffer.text[index];
     LineField field;
     field.row = ed.cursor_row;
     field.start_col = 1;
@@ -143,9 +148,8 @@ void EditingScreen(surface::Surface& s, EditorState& ed) {
     field.indicator_colours = ReversedMenuColours(ed.settings);
     field.line_number = ed.current_line;
     int offset = ed.cursor_col - 1;
-    const int code = LineEditor(s, ed, line, offset, field);
+    const int code = LineEditor(s, ed, text, offset, field);
     ed.cursor_col = offset + 1;
-    ed.buffer.text[index] = line;
     ed.line_count = std::max(ed.line_count, ed.last_typed_line);
 
     switch (code) {
@@ -166,7 +170,7 @@ void EditingScreen(surface::Surface& s, EditorState& ed) {
         break;
       case exit_code::kToggleRows:
         ed.settings.screen_rows = ed.settings.screen_rows == 25 ? 43 : 25;
-        OpenScreen(s, ed, v);
+        OpenScreen(s, ed, v, false);
         break;
       case exit_code::kEsc: surface::ClearScreen(s); return;
       default: break;

@@ -34,8 +34,9 @@ constexpr int kAltAsterisk = surface::scan::kAlt1 + 7;  // Alt+8 on the main key
 // First byte + 256 x second byte; 0 for an empty key string.
 int KeyCode(const surface::KeyString& key);
 
-// Blocks for the next key. When no key can ever arrive (no front end left to
-// supply one) the program ends, as it would at the end of a key script.
+// Blocks for the next key, keeping the recovery copy of unsaved text
+// meanwhile. When no key can ever arrive (no front end left to supply one)
+// the program ends, as it would at the end of a key script.
 int ReadKeyCode(surface::Surface& s);
 
 // The warning for a key that means nothing here.

@@ -164,6 +164,8 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
 
     const int key = ReadKeyCode(s);
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);
+    // The editing screen's column follows every key, so a recovery copy has the cursor where it is.
+    if (field.line_number > 0) ed.cursor_col = std::clamp(offset, 0, width - 1) + 1;
     switch (r.effect) {
       case Effect::Exit: return r.exit_code;
       case Effect::Beep: Beep(s); break;

@@ -9,6 +9,7 @@
 #include "editor/screen_text.h"
 #include "editor/settings_file.h"
 #include "editor/text_files.h"
+#include "editor/text_recovery.h"
 #include "surface/cp437.h"
 #include "surface/user_folders.h"
 
@@ -49,7 +50,7 @@ void TitleScreen(surface::Surface& s, const EditorSettings& st) {
 
 }  // namespace
 
-void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument) {
+bool StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument) {
   CaptureProgressStrips(s, ed);
   ed.settings_file = surface::SettingsFilePlace(s, kSettingsFileName);
   LoadSettings(s, ed.settings, ed.settings_file);
@@ -61,15 +62,18 @@ void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument
   ed.text_form = NewTextForm(ed.encoding_choice);
   ShowTextForm(s, ed);
   s.unsaved_work = [&ed] { return HoldsUnsavedText(ed); };
+  KeepEditorWork(s, ed);
+  if (RecoverText(s, ed)) return true;
   // The name is kept as typed: it finds its own file before a twin that differs only in case.
   const std::string name(argument);
   if (!name.empty() && name != " ") {
     ed.file_name = name;
     // A file the buffer cannot hold leaves no name behind, so a save cannot write over it.
     if (!LoadFile(s, ed)) ed.file_name.clear();
-    return;
+    return false;
   }
   TitleScreen(s, ed.settings);
+  return false;
 }
 
 }  // namespace editor

@@ -10,6 +10,7 @@
 #include "paint/fill/pattern_set.h"
 #include "paint/paint_state.h"
 #include "paint/quick_commands.h"
+#include "paint/work_recovery.h"
 #include "surface/cp437.h"
 #include "surface/options.h"
 #include "surface/surface.h"
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
   // Read first, before start-up installs the error handler, as it always was.
   p.pattern_file = surface::SettingsFilePlace(s, paint::kPatternFileName);
   paint::LoadPatternFile(s, p.patterns, p.pattern_file);
+  // Work a run cut off left behind is offered before anything else.
+  const auto recovered = paint::AskToRecoverPicture(s);
   paint::StartUp(s, p, macro);
+  paint::KeepPaintWork(s, p);
+  if (recovered) paint::RestoreRecoveredPicture(s, p, *recovered);
   paint::CommandLoop(s, p, p, paint::QuickCommands());
 }

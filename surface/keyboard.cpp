@@ -1,18 +1,20 @@
 #include "surface/keyboard.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
+#include "surface/key_script.h"
 #include "surface/surface.h"
 
 namespace surface {
 
 namespace {
-
-KeyString TakeKey(Surface& s) {
-  KeyString key = std::move(s.keys.front());
-  s.keys.pop_front();
-  return key;
-}
 
 // Local time of day with its fraction: slide delays and timed waits need better than whole seconds.
 double Now(Surface& s) {
@@ -31,7 +33,66 @@ double Elapsed(Surface& s, double start) {
   return d;
 }
 
+// Long pauses are kept short in a recording: what happened in them is no key.
+constexpr double kLongestRecordedWait = 60;
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
+void StopRecording(KeyRecording& r) {
+  if (r.fd >= 0) close(r.fd);
+  r.fd = -1;
+}
+
+// One line per key, its wait first, written at once.
+void RecordKey(Surface& s, const KeyString& key) {
+  KeyRecording& r = s.recording;
+  if (r.fd < 0) return;
+  const double now = Now(s);
+  std::string line = WaitToken(std::min(Elapsed(s, r.last_key_at), kLongestRecordedWait));
+  r.last_key_at = now;
+  if (!line.empty()) line += ' ';
+  line += KeyScriptToken(key) + "\n";
+  if (WriteAll(r.fd, line)) return;
+  std::fprintf(stderr, "cannot write the recording %s (%s); recording stopped\n", r.path.c_str(), std::strerror(errno));
+  StopRecording(r);
+}
+
+KeyString TakeKey(Surface& s) {
+  KeyString key = std::move(s.keys.front());
+  s.keys.pop_front();
+  RecordKey(s, key);
+  return key;
+}
+
 }  // namespace
+
+double TimeOfDay(Surface& s) { return Now(s); }
+
+double SecondsSince(Surface& s, double start) { return Elapsed(s, start); }
+
+bool StartKeyRecording(Surface& s, const std::string& path, std::string& error) {
+  StopRecording(s.recording);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  s.recording.fd = fd;
+  s.recording.path = path;
+  s.recording.last_key_at = Now(s);
+  if (WriteAll(fd, "# keys as they were read; replay with --keys=FILE\n")) return true;
+  error = std::strerror(errno);
+  StopRecording(s.recording);
+  return false;
+}
 
 KeyString ExtendedKey(int scan_code) { return KeyString{'\0', static_cast<char>(scan_code)}; }
 

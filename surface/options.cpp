@@ -30,8 +30,9 @@ void PrintUsage(const char* program, const char* usage_argument) {
       "  --aspect=4:3|1:1         shape of the picture in the window (sdl, default 4:3)\n"
       "  --scale=N                starting window scale 1-16 (sdl, default the largest that fits)\n"
       "  --no-grab                leave the desktop's shortcuts (Alt+F4, Alt+Tab) to the desktop (sdl)\n"
-      "  --state-dir=DIR          where interrupted saves are journaled (headless; the window uses\n"
-      "                           $XDG_STATE_HOME/PROGRAM)\n"
+      "  --state-dir=DIR          where interrupted saves are journaled and unsaved work is kept\n"
+      "                           for recovery (headless; the window uses $XDG_STATE_HOME/PROGRAM)\n"
+      "  --record=FILE            write every key read to FILE as a key script (replay: --keys=FILE)\n"
       "  --encoding=utf8|cp437    text files' encoding (the editor; default: guessed from each file)\n"
       "  --help                   show this text and exit\n"
       "  --version                show the version and exit\n"
@@ -113,7 +114,7 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
     }
     const bool known = name == "--frontend" || name == "--keys" || name == "--snap-dir" || name == "--printer" ||
                        name == "--clock" || name == "--aspect" || name == "--scale" || name == "--fail-file" ||
-                       name == "--state-dir" || name == "--encoding";
+                       name == "--state-dir" || name == "--encoding" || name == "--record";
     if (!known) FailOption(program, "unknown option '" + shown + "'");
     if (!has_value || value.empty()) FailOption(program, "option '" + std::string(name) + "' needs a value");
     if (name == "--frontend") {
@@ -125,6 +126,8 @@ Options ParseOptions(int argc, char** argv, const char* program, const char* usa
       o.snap_dir = value;
     } else if (name == "--state-dir") {
       o.state_dir = value;
+    } else if (name == "--record") {
+      o.record = value;
     } else if (name == "--printer") {
       o.printer = value;
     } else if (name == "--clock") {

@@ -42,10 +42,10 @@ void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole, std::span
   StartPictureHistory(s, p.history, p.images.pen_cursor, p.pen.x, p.pen.y, KeptWithPicture(p));
   for (;;) {
     PrintAt(s, 1, 1, "H: Help      [Esc]: Menu       " + p.mode_text, true);
-    surface::KeyString key = KeyReader(s, p.macro);
+    surface::KeyString key = CommandKeyReader(s, p.macro);
     while (IsPenKey(key)) {
       MovePen(s, p, key);
-      key = KeyReader(s, p.macro);
+      key = CommandKeyReader(s, p.macro);
     }
     // A run of pen keys is a step of its own, apart from the command after it.
     KeepChange(s, p);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "paint/core/screen_text.h"
+#include "surface/recovery_file.h"
 
 namespace paint {
 
@@ -64,10 +65,23 @@ void StopMacro(surface::Surface& s, MacroPlayback& macro) {
   macro.name.clear();
 }
 
-surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
-  surface::KeyString key = macro.name.empty() ? surface::WaitKeys(s) : NextMacroKey(s, macro);
+namespace {
+
+surface::KeyString ReadKey(surface::Surface& s, MacroPlayback& macro,
+                           surface::KeyString (*wait_key)(surface::Surface&)) {
+  surface::KeyString key = macro.name.empty() ? wait_key(s) : NextMacroKey(s, macro);
   if (key == "?") key = MacroPause(s, macro);
   return key;
+}
+
+}  // namespace
+
+surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadKey(s, macro, [](surface::Surface& surf) { return surface::WaitKeys(surf); });
+}
+
+surface::KeyString CommandKeyReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadKey(s, macro, surface::WaitKeyKeepingWork);
 }
 
 bool IsTypeable(const surface::KeyString& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32; }

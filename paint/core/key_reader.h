@@ -11,6 +11,11 @@ namespace paint {
 // stops the macro.
 surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro);
 
+// The same for the command loop, which reads between commands: while it
+// waits for the keyboard, a recovery copy of unsaved work is kept, taken
+// when the page holds no half-drawn tool.
+surface::KeyString CommandKeyReader(surface::Surface& s, MacroPlayback& macro);
+
 // True for a key a field takes as a character: one character that is not a
 // control character, so that no typed text (a label, a slide name) can break
 // the lines of the file it is saved in.

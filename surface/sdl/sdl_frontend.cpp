@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "surface/recovery_file.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/tone.h"
 #include "surface/sdl/view_changes.h"
@@ -217,7 +218,11 @@ bool ConfirmClose(SdlState& st) {
 // would, unless the program holds work that would be lost: then a person
 // chooses, and Cancel goes on as if nothing had happened.
 void AnswerCloseRequest(SdlState& st, Surface& s) {
-  if (!s.unsaved_work || !s.unsaved_work() || ConfirmClose(st)) EndProgram(s, 0);
+  if (!s.unsaved_work || !s.unsaved_work() || ConfirmClose(st)) {
+    // The person chose to lose the work: no copy of it is offered again.
+    DropRecoveryCopy(s);
+    EndProgram(s, 0);
+  }
   // Keys pressed in the dialogue never reach the window.
   st.keys = KeyDecoder{};
   st.whole = true;

@@ -1,16 +1,17 @@
-// The key-script language: white-space separated tokens; a line whose first
-// non-blank character is '#' is a comment; a bracket token names one key or a
-// control step, anything else types its characters (UTF-8, as CP437 codes).
+// The key-script language (see key_script.h): its reader, which the headless
+// front end types from, and its writer, which recordings are made with.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "surface/cp437.h"
-#include "surface/headless/headless.h"
+#include "surface/key_script.h"
 
 namespace surface {
 
@@ -76,9 +77,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<KeyString> LookUpKey(std::string_view name) {
+const std::vector<NamedKey>& KeyTable() {
   static const std::vector<NamedKey> table = BuildKeyTable();
-  for (const NamedKey& k : table) {
+  return table;
+}
+
+std::optional<KeyString> LookUpKey(std::string_view name) {
+  for (const NamedKey& k : KeyTable()) {
     if (SameName(k.name, name)) return k.key;
   }
   return std::nullopt;
@@ -362,6 +367,46 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
   }
   error = "line " + std::to_string(line) + ": " + message;
   return false;
+}
+
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (const NamedKey& k : KeyTable()) names.push_back(k.name);
+  return names;
+}
+
+std::string KeyScriptToken(const KeyString& key) {
+  const bool one_char = key.size() == 1;
+  const bool extended = key.size() == 2 && key[0] == '\0';
+  if (!one_char && !extended) {
+    std::string tokens;
+    for (const char c : key) {
+      if (!tokens.empty()) tokens += ' ';
+      tokens += "<chr " + std::to_string(static_cast<unsigned char>(c)) + ">";
+    }
+    return tokens;
+  }
+  const auto code = static_cast<unsigned char>(key.back());
+  // Printable characters stand for themselves, but '#' could open a comment line.
+  if (one_char && code > ' ' && code != '#' && code != '<' && code != '>' && code != 0x7F) {
+    const char32_t c = Cp437ToUnicode(code);
+    std::string text;
+    AppendUtf8(text, c);
+    size_t pos = 0;
+    if (c >= 0x20 && UnicodeToCp437(DecodeUtf8(text, pos)) == code) return text;
+  }
+  for (const NamedKey& k : KeyTable()) {
+    if (k.key == key) return "<" + k.name + ">";
+  }
+  return std::string(extended ? "<nul " : "<chr ") + std::to_string(code) + ">";
+}
+
+std::string WaitToken(double seconds) {
+  if (!(seconds >= 0.05)) return {};
+  const long tenths = std::lround(std::min(seconds, 1e6) * 10);
+  std::string text = "<wait " + std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+  return text + ">";
 }
 
 }  // namespace surface
