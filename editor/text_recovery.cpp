@@ -171,8 +171,11 @@ bool RecoverText(surface::Surface& s, EditorState& ed) {
       continue;
     }
     ShowQuestion(s, ed.settings, work);
-    if (!IsYesCode(ReadKeyCode(s))) {
-      surface::RemoveRecoveredWork(work);
+    const int answer = ReadKeyCode(s);
+    if (!IsYesCode(answer)) {
+      // Only N gives the work up: a stray key must not lose it, so the copy
+      // then stays for a later start.
+      if (answer == 'N' || answer == 'n') surface::RemoveRecoveredWork(work);
       continue;
     }
     TakeParts(work, ed);

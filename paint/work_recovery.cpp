@@ -56,8 +56,11 @@ std::optional<surface::RecoveredWork> AskToRecoverPicture(surface::Surface& s) {
       continue;
     }
     ShowQuestion(s, work);
-    if (IsYes(surface::WaitKeys(s))) return std::move(work);
-    surface::RemoveRecoveredWork(work);
+    const surface::KeyString answer = surface::WaitKeys(s);
+    if (IsYes(answer)) return std::move(work);
+    // Only N gives the work up: a stray key must not lose it, so the copy then
+    // stays for a later start.
+    if (answer == "N" || answer == "n") surface::RemoveRecoveredWork(work);
   }
   return std::nullopt;
 }

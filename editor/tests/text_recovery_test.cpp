@@ -78,15 +78,19 @@ TEST(TextRecovery, KeptTextIsOfferedAndComesBackWithY) {
   EXPECT_TRUE(f.Copies().empty());
 }
 
-TEST(TextRecovery, AnyOtherAnswerRemovesTheCopyAndStartsAsBefore) {
-  Folder f;
-  WriteWholeFile(f.dir + "/notes.txt", kNotes);
-  ASSERT_EQ(f.Run(kEdits + "<wait 3>", {kState, "notes.txt"}).status, 0);
-  ASSERT_EQ(f.Copies().size(), 1u);
-  ASSERT_EQ(f.Run("<Esc> <snap title>", {kState}).status, 0);
-  EXPECT_EQ(f.Row("title", 21), "     Strike any key to continue...");
-  EXPECT_TRUE(f.Copies().empty());
-  EXPECT_EQ(f.File("notes.txt"), kNotes);
+// N gives the copy up; any other answer keeps it for a later start, so that a stray key loses nothing.
+TEST(TextRecovery, NRemovesTheCopyAndAnyOtherAnswerKeepsItAndBothStartAsBefore) {
+  for (const auto& [answer, kept] : {std::pair{"n", 0u}, std::pair{"<Esc>", 1u}}) {
+    SCOPED_TRACE(answer);
+    Folder f;
+    WriteWholeFile(f.dir + "/notes.txt", kNotes);
+    ASSERT_EQ(f.Run(kEdits + "<wait 3>", {kState, "notes.txt"}).status, 0);
+    ASSERT_EQ(f.Copies().size(), 1u);
+    ASSERT_EQ(f.Run(std::string(answer) + " <snap title>", {kState}).status, 0);
+    EXPECT_EQ(f.Row("title", 21), "     Strike any key to continue...");
+    EXPECT_EQ(f.Copies().size(), kept);
+    EXPECT_EQ(f.File("notes.txt"), kNotes);
+  }
 }
 
 TEST(TextRecovery, SavingOrQuittingLeavesNoCopyAndADeclinedQuitKeepsIt) {

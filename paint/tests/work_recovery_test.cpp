@@ -82,15 +82,21 @@ TEST(WorkRecovery, KeptPictureIsOfferedAndComesBackWithY) {
   EXPECT_TRUE(CopiesIn(run.dir + "/state").empty()) << "saved work keeps no copy";
 }
 
-TEST(WorkRecovery, AnyOtherAnswerRemovesTheCopyAndStartsAsBefore) {
-  PaintRun run;
-  run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, kDrawing + "<wait 3>", {kState});
-  ASSERT_EQ(CopiesIn(run.dir + "/state").size(), 1u) << run.result.output;
-  run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, "n <snap title> <Space>", {kState});
-  ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(Trimmed(run.Row("title", 20)), "     Strike any key to continue...");
-  EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("end")), ExpectedArea({}, 320, 180)), "");
-  EXPECT_TRUE(CopiesIn(run.dir + "/state").empty());
+// N gives the copy up; any other answer starts as before too but keeps the
+// copy for a later start, so that a stray key loses nothing.
+TEST(WorkRecovery, NRemovesTheCopyAndAnyOtherAnswerKeepsItAndBothStartAsBefore) {
+  for (const auto& [answer, kept] : {std::pair{"n", 0u}, std::pair{"<Esc>", 1u}}) {
+    SCOPED_TRACE(answer);
+    PaintRun run;
+    run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, kDrawing + "<wait 3>", {kState});
+    ASSERT_EQ(CopiesIn(run.dir + "/state").size(), 1u) << run.result.output;
+    run.result =
+        testing_support::RunProgram(KALMOTH_EXE, run.dir, std::string(answer) + " <snap title> <Space>", {kState});
+    ASSERT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_EQ(Trimmed(run.Row("title", 20)), "     Strike any key to continue...");
+    EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("end")), ExpectedArea({}, 320, 180)), "");
+    EXPECT_EQ(CopiesIn(run.dir + "/state").size(), kept);
+  }
 }
 
 // What the copy becomes when the run goes on: saved or quit, there is none.
