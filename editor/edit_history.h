@@ -43,8 +43,9 @@ struct EditStep {
   int older_kept_line_count = 0;
 };
 
-// About 64 MB holds a thousand loads of a full buffer, and hundreds of
-// thousands of ordinary steps.
+// What the steps may hold before the oldest go: with what the allocator adds
+// it stays within 64 MB, room for some 190 loads of a full buffer or hundreds
+// of thousands of ordinary steps.
 constexpr size_t kHistoryBytes = size_t{48} << 20;
 
 // Steps oldest first; the first `done` are undone from the back, the rest
