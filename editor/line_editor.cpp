@@ -175,15 +175,11 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);
     // The editing screen's column follows every key, so a recovery copy has the cursor where it is.
     if (field.line_number > 0) ed.cursor_col = std::clamp(offset, 0, width - 1) + 1;
-    if (r.effect == Effect::Entered && history) ed.last_typed_line = field.line_number;
     if (history) {
-      const LineMoment now{text, offset, ed.last_typed_line};
-      if (r.effect == Effect::Exit) {
-        EndLineRun(ed, run, field.line_number, now);
-      } else {
-        NoteLineKey(ed, run, field.line_number, KindOfLineKey(key, r, text != older),
-                    {older, older_offset, older_last_typed}, now);
-      }
+      if (r.effect == Effect::Entered) ed.last_typed_line = field.line_number;
+      // A key that ends the edit changes nothing and ends the run.
+      NoteLineKey(ed, run, field.line_number, KindOfLineKey(key, r, text != older),
+                  {older, older_offset, older_last_typed}, {text, offset, ed.last_typed_line});
     }
     switch (r.effect) {
       case Effect::Exit: return r.exit_code;

@@ -373,15 +373,19 @@ TEST_F(EditorRun, UndoingALoadGivesBackTheNameAndLineCount) {
       "L <Ctrl-Y> b.txt <Enter> <snap loaded> E <Ctrl-Z> <snap editing> <Esc> <snap undone> E <Ctrl-R> "
       "<snap redo_editing> <Esc> <snap redone>",
       {"in.txt"});
-  ExpectAt("loaded", 5, 32, "B.TXT ");
-  ExpectAt("loaded", 24, 29, " 3  Total Text Lines ");
+  const struct {
+    const char* menu;
+    const char* name;
+    std::string count;
+  } menus[] = {{"loaded", "B.TXT ", " 3 "}, {"undone", "IN.TXT ", " 2 "}, {"redone", "B.TXT ", " 3 "}};
+  for (const auto& m : menus) {
+    ExpectAt(m.menu, 5, 32, m.name);
+    ExpectAt(m.menu, 24, 29, m.count + " Total Text Lines ");
+  }
+  // The editing screen's status line names the file at once.
   ExpectAt("editing", 25, 42, "IN.TXT       [Esc]");
   ExpectAt("editing", 1, 1, "one ");
-  ExpectAt("undone", 5, 32, "IN.TXT ");
-  ExpectAt("undone", 24, 29, " 2  Total Text Lines ");
   ExpectAt("redo_editing", 25, 42, "B.TXT        [Esc]");
-  ExpectAt("redone", 5, 32, "B.TXT ");
-  ExpectAt("redone", 24, 29, " 3  Total Text Lines ");
 }
 
 TEST_F(EditorRun, UndoingAWholeRandomSessionGivesTheFirstTextAndRedoingItTheLast) {
