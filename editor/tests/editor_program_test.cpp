@@ -355,6 +355,15 @@ TEST_F(EditorRun, UndoPutsTheCursorWhereTheChangeWasAndANewChangeDropsRedo) {
        {"hello"},
        "abc <Esc> E <Ctrl-Z> X",
        {"Xello"}},
+      // Marks are not steps: the copies show which lines are marked.
+      {"a mark given after a change stays when the change is undone",
+       {"L1", "L2", "L3"},
+       "abc <Alt-M> <Ctrl-Z> <Down> <Down> <Down> <Alt-C>",
+       {"L1", "L2", "L3", "L1"}},
+      {"a deleted marked line comes back marked",
+       {"L1", "L2", "L3"},
+       "<Down> <Alt-M> <Alt-D> <Ctrl-Z> <Down> <Down> <Alt-C>",
+       {"L1", "L2", "L3", "L2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
