@@ -1,10 +1,12 @@
 #include "editor/undo_redo.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
+#include "media/step_history.h"
 
 namespace editor {
 
@@ -184,18 +186,8 @@ size_t StepBytes(const EditStep& step) {
 }
 
 void AddStep(EditHistory& history, EditStep step) {
-  while (history.steps.size() > history.done) {
-    history.bytes -= StepBytes(history.steps.back());
-    history.steps.pop_back();
-  }
-  history.bytes += StepBytes(step);
-  history.steps.push_back(std::move(step));
-  ++history.done;
-  while (history.bytes > history.byte_limit && history.steps.size() > 1) {
-    history.bytes -= StepBytes(history.steps.front());
-    history.steps.pop_front();
-    --history.done;
-  }
+  media::AddHistoryStep(history.steps, history.done, history.bytes, std::move(step), StepBytes, history.byte_limit,
+                        std::numeric_limits<size_t>::max());
 }
 
 TextSnapshot TakeSnapshot(const EditorState& ed, bool with_kept) {

@@ -35,8 +35,7 @@ EditStep DiffLines(int first_line, LinesView older, LinesView newer, const Edito
 size_t StepBytes(const EditStep& step);
 
 // Adds a step after the last one done, dropping the steps an undo took back,
-// then the oldest until the history is within its byte limit (the newest step
-// always stays).
+// then the oldest until the history is within its byte limit.
 void AddStep(EditHistory& history, EditStep step);
 
 // The text before a change of whole lines, kept until the change is recorded.
