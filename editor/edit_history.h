@@ -8,6 +8,8 @@
 #include <deque>
 #include <string>
 
+#include "editor/text_form.h"
+
 namespace editor {
 
 // A cursor place in the buffer: line and column, both from 1.
@@ -32,9 +34,11 @@ struct EditStep {
   int older_line_count = 0, newer_line_count = 0;
   int older_last_typed = 0, newer_last_typed = 0;
   TextPlace older_place, newer_place;  // where undo and redo put the cursor
-  // A load or an append also gives back the file name.
+  // A load or an append also gives back the file name and the form the text
+  // is saved in.
   bool has_names = false;
   std::string older_name, newer_name;
+  TextForm older_form, newer_form;
   // A load also gives back the text that counted as saved before it: the
   // lines where it differed from the older text, each a 2-byte line number
   // and a packed line (its mark byte unused).

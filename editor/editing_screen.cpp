@@ -10,6 +10,7 @@
 #include "editor/line_editor.h"
 #include "editor/line_operations.h"
 #include "editor/screen_text.h"
+#include "editor/text_files.h"
 #include "editor/undo_redo.h"
 #include "media/number_text.h"
 
@@ -170,6 +171,7 @@ void HistoryKey(surface::Surface& s, EditorState& ed, const View& v, bool undo) 
   ed.cursor_col = std::clamp(place.col, 1, kLineWidth);
   RedrawWindow(s, ed, v, 1, false);
   DrawStatusLine(s, ed, v);
+  ShowTextForm(s, ed);
 }
 
 }  // namespace

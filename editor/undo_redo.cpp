@@ -197,6 +197,7 @@ TextSnapshot TakeSnapshot(const EditorState& ed, bool with_kept) {
   snap.line_count = ed.line_count;
   snap.last_typed_line = ed.last_typed_line;
   snap.file_name = ed.file_name;
+  snap.text_form = ed.text_form;
   if (with_kept) {
     snap.kept_text = ed.kept_text;
     snap.kept_line_count = ed.kept_line_count;
@@ -221,6 +222,8 @@ void RecordFileChange(EditorState& ed, const TextSnapshot& before) {
   step.has_names = true;
   step.older_name = before.file_name;
   step.newer_name = ed.file_name;
+  step.older_form = before.text_form;
+  step.newer_form = ed.text_form;
   // A load (snapshot with_kept) made its text the saved one; an append left that as it was.
   if (!before.kept_text.empty()) PackKeptChanges(step, before);
   AddStep(ed.history, std::move(step));
@@ -274,7 +277,10 @@ bool UndoStep(EditorState& ed, TextPlace& place) {
   ApplySide(ed, step, {step.newer_lines, step.newer_foot, step.newer}, {step.older_lines, step.older_foot, step.older});
   ed.line_count = step.older_line_count;
   ed.last_typed_line = step.older_last_typed;
-  if (step.has_names) ed.file_name = step.older_name;
+  if (step.has_names) {
+    ed.file_name = step.older_name;
+    ed.text_form = step.older_form;
+  }
   if (step.has_kept) RestoreOlderKept(ed, step);
   place = step.older_place;
   return true;
@@ -287,7 +293,10 @@ bool RedoStep(EditorState& ed, TextPlace& place) {
   ApplySide(ed, step, {step.older_lines, step.older_foot, step.older}, {step.newer_lines, step.newer_foot, step.newer});
   ed.line_count = step.newer_line_count;
   ed.last_typed_line = step.newer_last_typed;
-  if (step.has_names) ed.file_name = step.newer_name;
+  if (step.has_names) {
+    ed.file_name = step.newer_name;
+    ed.text_form = step.newer_form;
+  }
   if (step.has_kept) {
     ed.kept_text = ed.buffer.text;
     ed.kept_line_count = ed.line_count;

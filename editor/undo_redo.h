@@ -45,6 +45,7 @@ struct TextSnapshot {
   int line_count = 0;
   int last_typed_line = 0;
   std::string file_name;
+  TextForm text_form;
   std::vector<std::string> kept_text;  // only with_kept
   int kept_line_count = 0;
 };
@@ -53,7 +54,8 @@ TextSnapshot TakeSnapshot(const EditorState& ed, bool with_kept = false);
 // Records what a change of whole lines (a split, a deleted line, a copy) did
 // since `before` as one step; nothing when it changed nothing.
 void RecordLinesChange(EditorState& ed, const TextSnapshot& before, TextPlace older_place, TextPlace newer_place);
-// Records a load or an append from the main menu, with the file name and (from
+// Records a load or an append from the main menu, with the file name, the
+// text's form and (from
 // a snapshot taken with_kept) the text that counted as saved; nothing when the
 // text and its line count stayed as they were.
 void RecordFileChange(EditorState& ed, const TextSnapshot& before);
@@ -87,8 +89,8 @@ void NoteLineKey(EditorState& ed, LineRun& run, int line, LineEditKind kind, con
 void EndLineRun(EditorState& ed, LineRun& run, int line, const LineMoment& now);
 
 // Takes back the last step done, or gives back the last one taken back:
-// the text, line count, last typed line and, for file steps, the name and
-// the saved text; `place` is where the cursor goes. False, changing nothing,
+// the text, line count, last typed line and, for file steps, the name, the
+// text's form and the saved text; `place` is where the cursor goes. False, changing nothing,
 // when there is no such step.
 bool UndoStep(EditorState& ed, TextPlace& place);
 bool RedoStep(EditorState& ed, TextPlace& place);

@@ -268,6 +268,7 @@ TEST_F(EditorRun, EachKindOfStepIsUndoneAndRedoneExactly) {
     std::string undone;               // after Ctrl+Z; empty: the text before
   };
   Put("b.txt", DosText({"b1", "b2", "b3"}));
+  Put("u.txt", "na\xC3\xAFve\n");  // UTF-8 with LF ends, saved back in that form
   const Case cases[] = {
       {"typing on one line", {"hello world"}, "E <Right> abc <Esc>", DosText({"habco world"}), ""},
       {"box characters and marks are typed characters too",
@@ -309,6 +310,11 @@ TEST_F(EditorRun, EachKindOfStepIsUndoneAndRedoneExactly) {
       {"Tab in insert mode", {"ab"}, "E <Ins> <Right> <Tab> <Esc>", DosText({"a        b"}), ""},
       {"Load", {"one", "two"}, "L <Ctrl-Y> b.txt <Enter>", DosText({"b1", "b2", "b3"}), ""},
       {"Append", {"one", "two"}, "A <Ctrl-Y> b.txt <Enter>", DosText({"one", "two", "b1", "b2", "b3"}), ""},
+      {"Load of a file in another form: the earlier text is saved in its own form again",
+       {"caf\x82"},
+       "L <Ctrl-Y> u.txt <Enter>",
+       "na\xC3\xAFve\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
