@@ -18,27 +18,33 @@ struct TextPlace {
   int col = 1;
 };
 
+// One side of a step: the text as it was before the change (older) or after
+// it (newer), as far as the step keeps it.
+struct StepSide {
+  // The changed lines at the start of the step's region and at its end,
+  // packed one after another as a mark byte (1 marked), a length byte and
+  // the text without its trailing blanks.
+  int lines = 0;
+  int foot = 0;
+  std::string packed;
+  int line_count = 0;
+  int last_typed_line = 0;
+  TextPlace place;  // where the cursor goes when this side comes back
+  // File steps only: the file name and the form the text is saved in.
+  std::string name;
+  TextForm form;
+};
+
 // One change of the text and the way back. Lines `first` to `last` of the
-// buffer are the region it touched: in the older text the region holds
-// `older_lines` changed lines, then a run of lines both texts share (shifted
-// down by newer_lines - older_lines in the newer text), then `older_foot`
-// changed lines at the region's end; the newer text likewise. Lines are packed
-// one after another as a mark byte (1 marked), a length byte and the text
-// without its trailing blanks.
+// buffer are the region it touched: on each side, its changed lines, then a
+// run of lines both sides share (in the newer text shifted down by
+// newer.lines - older.lines), then its changed foot lines.
 struct EditStep {
   int first = 1;
   int last = 0;
-  int older_lines = 0, older_foot = 0;
-  int newer_lines = 0, newer_foot = 0;
-  std::string older, newer;
-  int older_line_count = 0, newer_line_count = 0;
-  int older_last_typed = 0, newer_last_typed = 0;
-  TextPlace older_place, newer_place;  // where undo and redo put the cursor
-  // A load or an append also gives back the file name and the form the text
-  // is saved in.
+  StepSide older, newer;
+  // A load or an append also gives back the file name and the text's form.
   bool has_names = false;
-  std::string older_name, newer_name;
-  TextForm older_form, newer_form;
   // A load also gives back the text that counted as saved before it: the
   // lines where it differed from the older text, each a 2-byte line number
   // and a packed line (its mark byte unused).

@@ -6,6 +6,7 @@
 
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
+#include "editor/text_files.h"
 #include "media/step_history.h"
 
 namespace editor {
@@ -49,14 +50,6 @@ LinesView BufferView(const std::vector<std::string>& text, const std::vector<Col
   return {std::span(text).subspan(1, kBufferLines), std::span(colours).subspan(1, kBufferLines)};
 }
 
-// One side of a step: how many changed lines it has in the middle and at the
-// foot of the region, and the packed lines.
-struct StepSide {
-  int lines;
-  int foot;
-  const std::string& packed;
-};
-
 // Turns the region from side `from` (which the buffer shows now) into side
 // `to`: the shared run moves to its place in `to`, then the lines of `to` are
 // written. A middle line standing where `from` had one keeps a mark given or
@@ -91,6 +84,17 @@ void ApplySide(EditorState& ed, const EditStep& step, const StepSide& from, cons
   }
 }
 
+// Brings back side `to` of the step where the buffer shows side `from`.
+void BringBackSide(EditorState& ed, const EditStep& step, const StepSide& from, const StepSide& to) {
+  ApplySide(ed, step, from, to);
+  ed.line_count = to.line_count;
+  ed.last_typed_line = to.last_typed_line;
+  if (step.has_names) {
+    ed.file_name = to.name;
+    ed.text_form = to.form;
+  }
+}
+
 // The lines where the saved text differed from the text before the load.
 void PackKeptChanges(EditStep& step, const TextSnapshot& before) {
   for (size_t i = 0; i < before.kept_text.size() && i < before.text.size(); ++i) {
@@ -120,10 +124,10 @@ void RestoreOlderKept(EditorState& ed, const EditStep& step) {
 bool StepSince(const EditorState& ed, const TextSnapshot& before, EditStep& step) {
   step = DiffLines(1, BufferView(before.text, before.colours), BufferView(ed.buffer.text, ed.buffer.colours),
                    ed.settings, {ed.line_count - before.line_count, 1, -1});
-  step.older_line_count = before.line_count;
-  step.newer_line_count = ed.line_count;
-  step.older_last_typed = before.last_typed_line;
-  step.newer_last_typed = ed.last_typed_line;
+  step.older.line_count = before.line_count;
+  step.newer.line_count = ed.line_count;
+  step.older.last_typed_line = before.last_typed_line;
+  step.newer.last_typed_line = ed.last_typed_line;
   return step.last >= step.first || before.line_count != ed.line_count || before.last_typed_line != ed.last_typed_line;
 }
 
@@ -146,7 +150,7 @@ EditStep DiffLines(int first_line, LinesView older, LinesView newer, const Edito
   const int middle = e - p + 1;
   // In place (no shift) every line of the middle is kept on both sides.
   int best_cost = 2 * middle;
-  step.older_lines = step.newer_lines = middle;
+  step.older.lines = step.newer.lines = middle;
   for (const int d : shifts) {
     const int k = d > 0 ? d : -d;
     if (d == 0 || k > middle) continue;
@@ -160,29 +164,29 @@ EditStep DiffLines(int first_line, LinesView older, LinesView newer, const Edito
     const int fewer = middle - k - t;  // changed lines on the side the shift shortens
     if (2 * (fewer + k) >= best_cost) continue;
     best_cost = 2 * (fewer + k);
-    step.older_lines = d > 0 ? fewer : fewer + k;
-    step.newer_lines = d > 0 ? fewer + k : fewer;
-    step.older_foot = d > 0 ? k : 0;
-    step.newer_foot = d > 0 ? 0 : k;
+    step.older.lines = d > 0 ? fewer : fewer + k;
+    step.newer.lines = d > 0 ? fewer + k : fewer;
+    step.older.foot = d > 0 ? k : 0;
+    step.newer.foot = d > 0 ? 0 : k;
   }
   step.last = first_line + e;
-  const auto pack = [&](const LinesView& side, int lines, int foot, std::string& out) {
+  const auto pack = [&](const LinesView& lines_of, StepSide& side) {
     const auto put = [&](int i) {
       const size_t index = static_cast<size_t>(i);
-      PackLine(out, side.text[index], IsMarked(st, side.colours[index]));
+      PackLine(side.packed, lines_of.text[index], IsMarked(st, lines_of.colours[index]));
     };
-    for (int i = 0; i < lines; ++i) put(p + i);
-    for (int i = e - foot + 1; i <= e; ++i) put(i);
-    out.shrink_to_fit();
+    for (int i = 0; i < side.lines; ++i) put(p + i);
+    for (int i = e - side.foot + 1; i <= e; ++i) put(i);
+    side.packed.shrink_to_fit();
   };
-  pack(older, step.older_lines, step.older_foot, step.older);
-  pack(newer, step.newer_lines, step.newer_foot, step.newer);
+  pack(older, step.older);
+  pack(newer, step.newer);
   return step;
 }
 
 size_t StepBytes(const EditStep& step) {
-  return sizeof(EditStep) + step.older.capacity() + step.newer.capacity() + step.older_name.capacity() +
-         step.newer_name.capacity() + step.older_kept_changes.capacity();
+  return sizeof(EditStep) + step.older.packed.capacity() + step.newer.packed.capacity() + step.older.name.capacity() +
+         step.newer.name.capacity() + step.older_kept_changes.capacity();
 }
 
 void AddStep(EditHistory& history, EditStep step) {
@@ -208,8 +212,8 @@ TextSnapshot TakeSnapshot(const EditorState& ed, bool with_kept) {
 void RecordLinesChange(EditorState& ed, const TextSnapshot& before, TextPlace older_place, TextPlace newer_place) {
   EditStep step;
   if (!StepSince(ed, before, step)) return;
-  step.older_place = older_place;
-  step.newer_place = newer_place;
+  step.older.place = older_place;
+  step.newer.place = newer_place;
   AddStep(ed.history, std::move(step));
 }
 
@@ -218,12 +222,12 @@ void RecordFileChange(EditorState& ed, const TextSnapshot& before) {
   if (!StepSince(ed, before, step) || (step.last < step.first && before.line_count == ed.line_count)) return;
   // The cursor goes to the first line that changed.
   const TextPlace place{std::clamp(step.first, 1, kLastCursorLine), 1};
-  step.older_place = step.newer_place = place;
+  step.older.place = step.newer.place = place;
   step.has_names = true;
-  step.older_name = before.file_name;
-  step.newer_name = ed.file_name;
-  step.older_form = before.text_form;
-  step.newer_form = ed.text_form;
+  step.older.name = before.file_name;
+  step.newer.name = ed.file_name;
+  step.older.form = before.text_form;
+  step.newer.form = ed.text_form;
   // A load (snapshot with_kept) made its text the saved one; an append left that as it was.
   if (!before.kept_text.empty()) PackKeptChanges(step, before);
   AddStep(ed.history, std::move(step));
@@ -261,12 +265,12 @@ void EndLineRun(EditorState& ed, LineRun& run, int line, const LineMoment& now) 
   const std::span<const ColourPair> colours(&ed.buffer.colours[static_cast<size_t>(line)], 1);
   EditStep step =
       DiffLines(line, {std::span(&run.older, 1), colours}, {std::span(&now.text, 1), colours}, ed.settings, {});
-  step.older_line_count = older_count;
-  step.newer_line_count = newer_count;
-  step.older_last_typed = run.last_typed_line;
-  step.newer_last_typed = now.last_typed_line;
-  step.older_place = run.place;
-  step.newer_place = {line, std::min(now.offset, kLineWidth - 1) + 1};
+  step.older.line_count = older_count;
+  step.newer.line_count = newer_count;
+  step.older.last_typed_line = run.last_typed_line;
+  step.newer.last_typed_line = now.last_typed_line;
+  step.older.place = run.place;
+  step.newer.place = {line, std::min(now.offset, kLineWidth - 1) + 1};
   AddStep(ed.history, std::move(step));
 }
 
@@ -274,15 +278,9 @@ bool UndoStep(EditorState& ed, TextPlace& place) {
   EditHistory& h = ed.history;
   if (h.done == 0) return false;
   const EditStep& step = h.steps[--h.done];
-  ApplySide(ed, step, {step.newer_lines, step.newer_foot, step.newer}, {step.older_lines, step.older_foot, step.older});
-  ed.line_count = step.older_line_count;
-  ed.last_typed_line = step.older_last_typed;
-  if (step.has_names) {
-    ed.file_name = step.older_name;
-    ed.text_form = step.older_form;
-  }
+  BringBackSide(ed, step, step.newer, step.older);
   if (step.has_kept) RestoreOlderKept(ed, step);
-  place = step.older_place;
+  place = step.older.place;
   return true;
 }
 
@@ -290,18 +288,9 @@ bool RedoStep(EditorState& ed, TextPlace& place) {
   EditHistory& h = ed.history;
   if (h.done == h.steps.size()) return false;
   const EditStep& step = h.steps[h.done++];
-  ApplySide(ed, step, {step.older_lines, step.older_foot, step.older}, {step.newer_lines, step.newer_foot, step.newer});
-  ed.line_count = step.newer_line_count;
-  ed.last_typed_line = step.newer_last_typed;
-  if (step.has_names) {
-    ed.file_name = step.newer_name;
-    ed.text_form = step.newer_form;
-  }
-  if (step.has_kept) {
-    ed.kept_text = ed.buffer.text;
-    ed.kept_line_count = ed.line_count;
-  }
-  place = step.newer_place;
+  BringBackSide(ed, step, step.older, step.newer);
+  if (step.has_kept) NoteTextKept(ed);
+  place = step.newer.place;
   return true;
 }
 
