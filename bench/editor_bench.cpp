@@ -1,5 +1,6 @@
 // The editor's load routine in one process, on the long text of the
-// whole-process figures, beside one read of the same file's bytes.
+// whole-process figures, beside one read of the same file's bytes; and the
+// undo and redo of such a load, beside one copy of the buffer's text.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "bench/text_fixture.h"
 #include "editor/editor_state.h"
 #include "editor/text_files.h"
+#include "editor/undo_redo.h"
 #include "surface/surface.h"
 #include "surface/testing/program_run.h"
 
@@ -96,5 +98,42 @@ void BM_ReadTextFileWhole(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
 }
 BENCHMARK(BM_ReadTextFileWhole)->Unit(benchmark::kMicrosecond);
+
+// A load of the long text over another text of as many full lines, taken back
+// and given again: the largest step the editor's history holds.
+void BM_EditorUndoRedoOfALoad(benchmark::State& state) {
+  const TextFile file;
+  if (!file.ready) {
+    state.SkipWithError("the text could not be written");
+    return;
+  }
+  surface::Surface s;
+  surface::InitSurface(s);
+  editor::EditorState ed;
+  for (int i = 1; i <= bench::kTextLines; ++i) ed.buffer.text[static_cast<size_t>(i)].assign(80, 'x');
+  ed.line_count = bench::kTextLines;
+  const editor::TextSnapshot before = editor::TakeSnapshot(ed, true);
+  ed.file_name = file.path;
+  editor::LoadFile(s, ed);
+  editor::RecordFileChange(ed, before);
+  for (auto _ : state) {
+    editor::TextPlace place;
+    if (!editor::UndoStep(ed, place) || !editor::RedoStep(ed, place)) {
+      state.SkipWithError("the load is not in the history");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_EditorUndoRedoOfALoad)->Unit(benchmark::kMicrosecond);
+
+// The reference: one copy of the buffer's lines.
+void BM_CopyEditorBuffer(benchmark::State& state) {
+  editor::EditorState ed;
+  for (auto _ : state) {
+    std::vector<std::string> copy = ed.buffer.text;
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_CopyEditorBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,6 +18,7 @@ std::span<const RatioPair> ReportedPairs() {
       {"editor load in one process", "BM_EditorLoadFile", "BM_ReadTextFileWhole"},
       {"editor load, LF line ends", "BM_EditorLoadFileWithLfEnds", "BM_ReadTextFileWhole"},
       {"editor load, UTF-8 with LF", "BM_EditorLoadUtf8File", "BM_EditorLoadFileWithLfEnds"},
+      {"editor undo + redo of a load", "BM_EditorUndoRedoOfALoad", "BM_CopyEditorBuffer"},
       {"editor start-up to the first key", "BM_EditorStartUpProcess", "BM_VimStartUpProcess"},
       {"paint start-up to the first key", "BM_PaintStartUpProcess", "BM_VimStartUpProcess"},
       {"100 000 pen steps in Draw mode", "BM_PenStepsProcess", "BM_PaintPastTitleProcess"},

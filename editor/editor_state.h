@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_history.h"
 #include "editor/text_form.h"
 #include "surface/surface.h"
 
@@ -68,6 +69,8 @@ struct EditorState {
   // encoding asked for on the command line.
   TextForm text_form;
   EncodingChoice encoding_choice = EncodingChoice::Guess;
+  // What Ctrl+Z and Ctrl+R in the editing screen take back and give again.
+  EditHistory history;
 };
 
 inline ColourPair TextColours(const EditorSettings& st) { return {st.text_fg, st.text_bg}; }

@@ -6,13 +6,15 @@
 
 namespace editor {
 
-// Ctrl+Q and Ctrl+Y belong to the line editor alone; the other control
+// Ctrl+Q, Ctrl+Y, Ctrl+Z and Ctrl+R belong to the line editor alone; the other control
 // characters are the surface's.
 constexpr int kKeyBackspace = surface::kBackspace;
 constexpr int kKeyTab = surface::kTab;
 constexpr int kKeyEnter = surface::kEnter;
 constexpr int kKeyCtrlQ = 17;
+constexpr int kKeyCtrlR = 18;  // redo, in the editing screen
 constexpr int kKeyCtrlY = 25;
+constexpr int kKeyCtrlZ = 26;  // undo, in the editing screen
 constexpr int kKeyEsc = surface::kEsc;
 
 constexpr int ExtendedCode(int scan) { return 256 * scan; }

@@ -5,6 +5,7 @@
 #include "editor/help_pages.h"
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
+#include "editor/undo_redo.h"
 #include "media/number_text.h"
 
 namespace editor {
@@ -153,6 +154,8 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
   const int width = static_cast<int>(text.size());
   if (width == 0) return exit_code::kEsc;
   bool delete_prefix = false;
+  const bool history = field.line_number > 0;
+  LineRun run;
   for (;;) {
     offset = std::clamp(offset, 0, width - 1);
     PrintAt(s, field.indicator_row, 26, media::SignedNumberText(offset + 1), field.indicator_colours);
@@ -163,16 +166,27 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
     surface::MoveCursor(s, field.row, field.start_col + offset, 1, insert ? 6 : 1, 7);
 
     const int key = ReadKeyCode(s);
+    if (history && (key == kKeyCtrlZ || key == kKeyCtrlR)) {
+      EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
+      return key == kKeyCtrlZ ? exit_code::kUndo : exit_code::kRedo;
+    }
+    const std::string older = text;
+    const int older_offset = offset, older_last_typed = ed.last_typed_line;
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);
     // The editing screen's column follows every key, so a recovery copy has the cursor where it is.
     if (field.line_number > 0) ed.cursor_col = std::clamp(offset, 0, width - 1) + 1;
+    if (history) {
+      if (r.effect == Effect::Entered) ed.last_typed_line = field.line_number;
+      // A key that ends the edit changes nothing and ends the run.
+      NoteLineKey(ed, run, field.line_number, KindOfLineKey(key, r, text != older),
+                  {older, older_offset, older_last_typed}, {text, offset, ed.last_typed_line});
+    }
     switch (r.effect) {
       case Effect::Exit: return r.exit_code;
       case Effect::Beep: Beep(s); break;
       case Effect::ShowHelp: ShowHelp(s); break;
       case Effect::ShowChart: ShowChart(s); break;
       case Effect::Entered:
-        if (field.line_number > 0) ed.last_typed_line = field.line_number;
         if (r.blank_last_cell) {
           // A blank cell after the text, like every other one on the row.
           surface::MoveCursor(s, field.row, field.start_col + width - 1, 0);

@@ -21,6 +21,9 @@ constexpr int kCopyMarked = 7;
 constexpr int kUnmarkAll = 8;
 constexpr int kEsc = 9;
 constexpr int kToggleRows = 10;
+// Ctrl+Z and Ctrl+R, which end the edit only in the editing screen.
+constexpr int kUndo = 11;
+constexpr int kRedo = 12;
 }  // namespace exit_code
 
 // What one key did to the edited string.
@@ -43,8 +46,9 @@ struct LineField {
   ColourPair colours;
   int indicator_row = 25;  // row of the column indicator (column 26)
   ColourPair indicator_colours;
-  // The editing screen's line: entering a character makes it the last typed line.
-  // 0 in field mode, where nothing is recorded.
+  // The editing screen's line: entering a character makes it the last typed
+  // line, edits become steps of the undo history, and Ctrl+Z and Ctrl+R end
+  // the edit. 0 in field mode, where nothing is recorded and both beep.
   int line_number = 0;
 };
 

@@ -242,6 +242,188 @@ TEST_F(EditorRun, PagingStopsAtItsLimits) {
   }
 }
 
+// ---------------------------------------------------------------- undo and redo
+
+// The keys of the editing screen that change text or move, with Ctrl+Z and
+// Ctrl+R among them; no Esc, Alt+H or Alt+A, so a session never leaves it.
+std::string RandomEditingKeys(uint32_t seed, int count) {
+  const char* const tokens[] = {
+      "a",           "b",          "y",        "<Space>",  "<F1>",     "<Alt-F2>", "<Alt-N>",  "<chr 200>",
+      "<Enter>",     "<Enter>",    "<BkSp>",   "<BkSp>",   "<Del>",    "<Del>",    "<Tab>",    "<Ins>",
+      "<Ctrl-Y>",    "<Ctrl-Q>",   "<Alt-D>",  "<Alt-M>",  "<Alt-C>",  "<Alt-U>",  "<Alt-V>",  "<Up>",
+      "<Down>",      "<Down>",     "<Left>",   "<Right>",  "<Home>",   "<End>",    "<PgUp>",   "<PgDn>",
+      "<Ctrl-Left>", "<ShiftTab>", "<Ctrl-A>", "<Ctrl-Z>", "<Ctrl-Z>", "<Ctrl-Z>", "<Ctrl-R>", "<Ctrl-R>"};
+  std::mt19937 random(seed);
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += std::string(tokens[random() % std::size(tokens)]) + " ";
+  return keys;
+}
+
+TEST_F(EditorRun, EachKindOfStepIsUndoneAndRedoneExactly) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // loaded from the command line
+    std::string change;               // keys from the main menu
+    std::string after;                // the saved text after the change, and again after Ctrl+R
+    std::string undone;               // after Ctrl+Z; empty: the text before
+  };
+  Put("b.txt", DosText({"b1", "b2", "b3"}));
+  Put("u.txt", "na\xC3\xAFve\n");  // UTF-8 with LF ends, saved back in that form
+  const Case cases[] = {
+      {"typing on one line", {"hello world"}, "E <Right> abc <Esc>", DosText({"habco world"}), ""},
+      {"box characters and marks are typed characters too",
+       {"hello"},
+       "E <F1> x <Alt-N> <Alt-F1> <Esc>",
+       DosText({"\xC9x\f\xDAo"}),
+       ""},
+      {"typing in insert mode", {"hello"}, "E <Ins> <End> <Space> more <Esc>", DosText({"hello more"}), ""},
+      {"a move ends a typing run: only the last run is undone",
+       {"hello"},
+       "E ab <Right> cd <Esc>",
+       DosText({"ablcd"}),
+       DosText({"abllo"})},
+      {"typing past the lines in use: the line count comes back",
+       {"one"},
+       "E " + Repeat("<Down>", 39) + "x <Esc>",
+       DosText({"one"}) + DosText(std::vector<std::string>(38, "")) + "x\r\n",
+       ""},
+      {"Enter in insert mode splits the line",
+       {"hello world", "next"},
+       "E <Ins> " + Repeat("<Right>", 6) + "<Enter> <Esc>",
+       DosText({"hello", "world", "next"}),
+       ""},
+      {"a Backspace run", {"hello world"}, "E <End> <BkSp> <BkSp> <BkSp> <Esc>", DosText({"hello wo"}), ""},
+      {"a Del run", {"hello world"}, "E <Del> <Del> <Esc>", DosText({"llo world"}), ""},
+      {"Backspace and Del in one run",
+       {"hello world"},
+       "E <Right> <Right> <BkSp> <Del> <Esc>",
+       DosText({"hlo world"}),
+       ""},
+      {"Ctrl-Y", {"abc", "def", "ghi"}, "E <Down> <Ctrl-Y> <Esc>", DosText({"abc", "", "ghi"}), ""},
+      {"Ctrl-Q y", {"abcdef"}, "E <Right> <Right> <Ctrl-Q> y <Esc>", DosText({"ab"}), ""},
+      {"Alt-D", {"one", "two", "three"}, "E <Down> <Alt-D> <Esc>", DosText({"one", "three"}), ""},
+      {"Del on a blank line", {"one", "", "three"}, "E <Down> <Del> <Esc>", DosText({"one", "three"}), ""},
+      {"Alt-C in insert mode", Numbered(5), "E <Alt-M> <Down> <Alt-M> <Down> <Down> <Ins> <Alt-C> <Esc>",
+       DosText({"L1", "L2", "L3", "L1", "L2", "L4", "L5"}), ""},
+      {"Alt-C in overtype mode", Numbered(5), "E <Alt-M> <Down> <Alt-M> <Down> <Down> <Down> <Alt-C> <Esc>",
+       DosText({"L1", "L2", "L3", "L4", "L1", "L2"}), ""},
+      {"Tab in insert mode", {"ab"}, "E <Ins> <Right> <Tab> <Esc>", DosText({"a        b"}), ""},
+      {"Load", {"one", "two"}, "L <Ctrl-Y> b.txt <Enter>", DosText({"b1", "b2", "b3"}), ""},
+      {"Append", {"one", "two"}, "A <Ctrl-Y> b.txt <Enter>", DosText({"one", "two", "b1", "b2", "b3"}), ""},
+      {"Load of a file in another form: the earlier text is saved in its own form again",
+       {"caf\x82"},
+       "L <Ctrl-Y> u.txt <Enter>",
+       "na\xC3\xAFve\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Put("in.txt", DosText(c.before));
+    Run(c.change +
+            " S <Ctrl-Y> after.txt <Enter> E <Ctrl-Z> <Esc> S <Ctrl-Y> undone.txt <Enter> E <Ctrl-R> <Esc> "
+            "S <Ctrl-Y> redone.txt <Enter> Q y",
+        {"in.txt"});
+    EXPECT_EQ(File("after.txt"), c.after);
+    EXPECT_EQ(File("undone.txt"), c.undone.empty() ? DosText(c.before) : c.undone);
+    EXPECT_EQ(File("redone.txt"), c.after);
+  }
+}
+
+TEST_F(EditorRun, UndoPutsTheCursorWhereTheChangeWasAndANewChangeDropsRedo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;
+    std::string keys;  // in the editing screen; an X typed last shows where the cursor went
+    std::vector<std::string> want;
+  };
+  std::vector<std::string> scrolled = Numbered(40);
+  scrolled[29] = "L30X";
+  const Case cases[] = {
+      {"back to the line and column where typing began, out of view", Numbered(40),
+       Repeat("<Down>", 29) + "<End> abc <PgUp> <Home> <Ctrl-Z> X", scrolled},
+      {"a Backspace run: where it began", {"hello world"}, "<End> <BkSp> <BkSp> <Home> <Ctrl-Z> X", {"hello worldX"}},
+      {"a split: at the split",
+       {"hello world"},
+       "<Ins> " + Repeat("<Right>", 5) + "<Enter> <Ctrl-Z> <Ins> X",
+       {"helloXworld"}},
+      {"redo of a split: the start of the new line",
+       {"hello world"},
+       "<Ins> " + Repeat("<Right>", 5) + "<Enter> <Ctrl-Z> <Ctrl-R> X",
+       {"hello", "X world"}},
+      {"a new change after undo drops the redo", {"hello"}, "abc <Ctrl-Z> x <Ctrl-R>", {"xello"}},
+      {"undo twice and redo once", {"hello"}, "ab <Left> cd <Ctrl-Z> <Ctrl-Z> <Ctrl-R>", {"abllo"}},
+      {"more undo than steps, then redo to the end",
+       {"hello"},
+       "ab <Down> cd <Ctrl-Z> <Ctrl-Z> <Ctrl-Z> <Ctrl-R> <Ctrl-R> <Ctrl-R>",
+       {"abllo", "  cd"}},
+      {"the history lasts from one visit of the editing screen to the next",
+       {"hello"},
+       "abc <Esc> E <Ctrl-Z> X",
+       {"Xello"}},
+      // Marks are not steps: the copies show which lines are marked.
+      {"a mark given after a change stays when the change is undone",
+       {"L1", "L2", "L3"},
+       "abc <Alt-M> <Ctrl-Z> <Down> <Down> <Down> <Alt-C>",
+       {"L1", "L2", "L3", "L1"}},
+      {"a deleted marked line comes back marked",
+       {"L1", "L2", "L3"},
+       "<Down> <Alt-M> <Alt-D> <Ctrl-Z> <Down> <Down> <Alt-C>",
+       {"L1", "L2", "L3", "L2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir + "/rondely.cnf");
+    std::filesystem::remove(dir + "/out.txt");
+    Put("in.txt", DosText(c.before));
+    Run("E " + c.keys + " <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+    EXPECT_EQ(File("out.txt"), DosText(c.want));
+  }
+}
+
+TEST_F(EditorRun, UndoingALoadGivesBackTheNameAndLineCount) {
+  Put("in.txt", DosText({"one", "two"}));
+  Put("b.txt", DosText({"b1", "b2", "b3"}));
+  RunKeys(
+      "L <Ctrl-Y> b.txt <Enter> <snap loaded> E <Ctrl-Z> <snap editing> <Esc> <snap undone> E <Ctrl-R> "
+      "<snap redo_editing> <Esc> <snap redone>",
+      {"in.txt"});
+  const struct {
+    const char* menu;
+    const char* name;
+    std::string count;
+  } menus[] = {{"loaded", "B.TXT ", " 3 "}, {"undone", "IN.TXT ", " 2 "}, {"redone", "B.TXT ", " 3 "}};
+  for (const auto& m : menus) {
+    ExpectAt(m.menu, 5, 32, m.name);
+    ExpectAt(m.menu, 24, 29, m.count + " Total Text Lines ");
+  }
+  // The editing screen's status line names the file at once.
+  ExpectAt("editing", 25, 42, "IN.TXT       [Esc]");
+  ExpectAt("editing", 1, 1, "one ");
+  ExpectAt("redo_editing", 25, 42, "B.TXT        [Esc]");
+}
+
+TEST_F(EditorRun, UndoingAWholeRandomSessionGivesTheFirstTextAndRedoingItTheLast) {
+  const std::vector<std::string> first = Numbered(30);
+  Put("in.txt", DosText(first));
+  for (const uint32_t seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    const std::string session = RandomEditingKeys(seed, 1500);
+    const std::string all_undo = Repeat("<Ctrl-Z>", 1600), all_redo = Repeat("<Ctrl-R>", 1600);
+    // The last text: the session's, with whatever it undid at its end done again.
+    // Each run starts from the default settings: quitting saved the insert mode and rows it ended with.
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Run("E " + session + all_redo + "<Esc> S <Ctrl-Y> last.txt <Enter> Q y", {"in.txt"});
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Run("E " + session + all_undo + "<Esc> S <Ctrl-Y> first.txt <Enter> E " + all_redo +
+            "<Esc> S <Ctrl-Y> again.txt <Enter> Q y",
+        {"in.txt"});
+    EXPECT_EQ(File("first.txt"), DosText(first));
+    EXPECT_NE(File("last.txt"), DosText(first));
+    EXPECT_EQ(File("again.txt"), File("last.txt"));
+  }
+}
+
 // ---------------------------------------------------------------- files
 
 TEST_F(EditorRun, LoadConvertsAndSplitsLines) {
