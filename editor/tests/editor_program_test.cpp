@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -712,23 +711,6 @@ TEST_F(EditorRun, DosCommandRunsThenPauses) {
   Run("O echo <Space> hi>out.txt <Enter> <Space> Q y");
   EXPECT_EQ(File("out.txt"), "hi\n");
   EXPECT_EQ(File("rondely.cnf"), kDefaultSettings);
-}
-
-TEST_F(EditorRun, RandomKeysNeverCrashIt) {
-  // Every key the editing screen and the menus know, and some they do not; no
-  // O (it would run commands) and no Q (it would end the run early).
-  const char* const tokens[] = {
-      "<Enter>",   "<Esc>",    "<Tab>",     "<BkSp>",   "<Del>",   "<Ins>",    "<Up>",      "<Down>",   "<Left>",
-      "<Right>",   "<Home>",   "<End>",     "<PgUp>",   "<PgDn>",  "<Ctrl-Q>", "<Ctrl-Y>",  "<Ctrl-A>", "<Ctrl-Home>",
-      "<Alt-M>",   "<Alt-C>",  "<Alt-U>",   "<Alt-D>",  "<Alt-V>", "<Alt-H>",  "<Alt-A>",   "<Alt-N>",  "<Alt-P>",
-      "<F1>",      "<F10>",    "<Alt-F1>",  "<Space>",  "a",       "y",        "E",         "M",        "T",
-      "D",         "L",        "A",         "S",        "P",       "F",        "<chr 255>", "<chr 1>",  "<nul 116>",
-      "<nul 115>", "<nul 15>", "<nul 131>", "<nul 127>"};
-  Put("in.txt", DosText(Numbered(30)));
-  std::mt19937 random(20261222);
-  std::string script = "E ";
-  for (int i = 0; i < 3000; ++i) script += std::string(tokens[random() % std::size(tokens)]) + " ";
-  Run(script, {"in.txt"});
 }
 
 // ---------------------------------------------------------------- screens

@@ -343,11 +343,7 @@ double LocalTimeOfDay() {
 // The end hook, a named type so the state can be found again from the surface.
 struct SdlEnd {
   std::shared_ptr<SdlState> state;
-  void operator()(Surface&, int) const {
-    // The program's end is decided: its exit status must not change on the way.
-    if (state->window) IgnoreXRequestErrors();
-    TearDown(*state);
-  }
+  void operator()(Surface&, int) const { TearDown(*state); }
 };
 
 bool WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
@@ -423,6 +419,9 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // Closing the window is a request the program answers, not an end of SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   PreferTheNamedDisplay();
+  // Before the first request to X: one it refuses (a focus or grab that loses
+  // a race with the window manager) must not end the program.
+  IgnoreXRequestErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
     SDL_Quit();
