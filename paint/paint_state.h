@@ -15,8 +15,7 @@
 namespace paint {
 
 struct PaintState : CoreState {
-  int background = 0;   // the colour attribute 0 is shown in (SetColors' background)
-  int cancel_flag = 0;  // 5 when the file chooser was left or named a missing file
+  int background = 0;  // the colour attribute 0 is shown in (SetColors' background)
   // The general image buffer the drawing tools and the move command share.
   surface::Image scratch_image;
   FilesState files;  // transfer area, shared file name, clipboard

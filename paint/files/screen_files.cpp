@@ -7,6 +7,7 @@
 
 #include "media/number_text.h"
 #include "media/screen_file.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -102,10 +103,9 @@ bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8
 }
 
 void LoadArea(surface::Surface& s, PaintState& p) {
-  std::string& name = p.files.file_name;
-  name = kPicturePattern;
-  FileChooser(s, p, name);
-  if (!ChoseFile(p, name, kPicturePattern)) return;
+  const ChooserResult chosen = FileChooser(s, p, kPicturePattern);
+  if (!chosen.Chosen()) return;
+  const std::string& name = chosen.name;
   // The whole file is read and checked before the user picks an area or
   // anything is cleared.
   std::vector<uint8_t> bytes;
@@ -137,17 +137,14 @@ void LoadArea(surface::Surface& s, PaintState& p) {
 void SaveScreenFile(surface::Surface& s, PaintState& p) {
   RunInMoveMode(s, p, [&] { SaveArea(s, p); });
   p.files.transfer_area = {};
-  // A file error while saving has had its effect; left set, it would make
-  // the next file command's chooser report that no files are available.
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 void LoadScreenFile(surface::Surface& s, PaintState& p) {
   LoadArea(s, p);
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
-  p.error_flag = ErrorFlag::None;
-  p.cancel_flag = 0;
+  ClearErrorFlag(p);
   p.files.transfer_area = {};
 }
 

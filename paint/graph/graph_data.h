@@ -30,6 +30,10 @@ inline float GraphValue(double number) {
   return static_cast<float>(number);
 }
 
+// The two kinds of data: an item list for the one-axis charts, a value grid
+// for the two-axis ones.
+enum class GraphKind { Items, Grid };
+
 using GridValues = std::array<std::array<float, kMaxGridSide>, kMaxGridSide>;
 
 struct GraphData {

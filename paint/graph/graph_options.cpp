@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "paint/core/error_handler.h"
 #include "paint/core/menus.h"
 #include "paint/fill/pattern_set.h"
 #include "paint/graph/data_entry.h"
@@ -33,11 +34,6 @@ void FillMenu(surface::Surface& s, PaintState& p, std::string_view labels, int p
 // Chart borders in the attribute the frame is drawn in.
 constexpr int kBorderShown = 7;
 constexpr int kBorderHidden = 0;
-
-void LeaveOptions(PaintState& p) {
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
-}
 
 }  // namespace
 
@@ -110,7 +106,7 @@ void ItemOptionsMenu(surface::Surface& s, PaintState& p) {
   if (choice == "F") ItemFillMenu(s, p);
   if (choice == "B") SetChartBorder(p.patterns, kBorderShown);
   if (choice == "N") SetChartBorder(p.patterns, kBorderHidden);
-  LeaveOptions(p);
+  ClearErrorFlag(p);
 }
 
 void GridOptionsMenu(surface::Surface& s, PaintState& p) {
@@ -122,7 +118,7 @@ void GridOptionsMenu(surface::Surface& s, PaintState& p) {
   if (choice == "F") GridFillMenu(s, p);
   if (choice == "B") SetChartBorder(p.patterns, kBorderShown);
   if (choice == "N") SetChartBorder(p.patterns, kBorderHidden);
-  LeaveOptions(p);
+  ClearErrorFlag(p);
 }
 
 }  // namespace paint

@@ -9,7 +9,7 @@
 namespace paint {
 
 // One choice of reverse, edit all, fill, border or no border; afterwards
-// CancelFlag and ErrorFlag are 0.
+// ErrorFlag is None.
 void ItemOptionsMenu(surface::Surface& s, PaintState& p);
 // The same for the grid, with switch axes besides.
 void GridOptionsMenu(surface::Surface& s, PaintState& p);

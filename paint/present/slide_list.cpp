@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "media/number_text.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/key_reader.h"
 #include "paint/core/screen_text.h"
@@ -163,14 +164,12 @@ void EditSlideList(surface::Surface& s, PaintState& p, SlideList& list) {
   surface::SetColors(s, p.pen.colour, p.background);
 }
 
-void LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
-  p.error_flag = ErrorFlag::None;
-  std::string& name = p.files.file_name;
-  name = kSlidePattern;
-  FileChooser(s, p, name);
-  if (!ChoseFile(p, name, kSlidePattern)) {
-    p.cancel_flag = 5;
-  } else {
+bool LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
+  ClearErrorFlag(p);
+  const ChooserResult chosen = FileChooser(s, p, kSlidePattern);
+  bool loaded = chosen.Chosen();
+  if (loaded) {
+    const std::string& name = chosen.name;
     bool opened = false;
     bool empty = false;
     std::string delay;
@@ -187,15 +186,15 @@ void LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
     if (opened && empty) {
       PrintAt(s, 1, 1, "This is not a valid slide file.  Strike any key to return to program.        ");
       KeyReader(s, p.macro);
-      p.cancel_flag = 5;
+      loaded = false;
     } else if (opened) {
       // The file's list replaces the whole list, frames past its last one included.
       p.present.slide_delay = delay;
       list = read;
     }
   }
-  name.clear();
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
+  return loaded;
 }
 
 void SaveSlideFile(surface::Surface& s, PaintState& p, const SlideList& list) {
