@@ -54,13 +54,4 @@ struct GraphData {
   std::string data_file_name;
 };
 
-// What the options menus reorder through.
-struct GraphScratch {
-  std::array<std::string, kMaxItems> labels;
-  std::array<float, kMaxItems> values{};
-  GridValues grid{};
-  std::array<std::string, kMaxGridSide> x_names;
-  std::array<std::string, kMaxGridSide> y_names;
-};
-
 }  // namespace paint

@@ -55,11 +55,7 @@ void DrawListScreen(surface::Surface& s, const SlideList& list) {
 
 // A field's cells without the blanks and NULs after the name.
 std::string ReadField(surface::Surface& s, int row, int first) {
-  std::string name;
-  for (int col = first; col < first + kFieldWidth; ++col)
-    name += static_cast<char>(surface::ReadScreenChar(s, row, col));
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  return name;
+  return WithoutTrailingBlanks(ScreenText(s, row, first, first + kFieldWidth - 1));
 }
 
 // Where the entry screen's cursor is: a row, the field of that row, a column in it.
