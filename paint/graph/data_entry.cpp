@@ -23,6 +23,7 @@ using surface::ExtendedKey;
 using surface::KeyString;
 
 constexpr std::string_view kItemsPrompt = "Type in label names and values. Strike [ESCAPE] when done.";
+// "Two" is how the program has always shown it; the message stays as users know it.
 constexpr std::string_view kTooManyToEdit =
     "Two many variables to edit in this file.  Strike any key to exit.         ";
 constexpr std::string_view kGridPrompt = "Type values into the grid. Cursor keys move to another field. [ESC]: Done.";
