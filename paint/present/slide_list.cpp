@@ -194,7 +194,7 @@ bool LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
 }
 
 void SaveSlideFile(surface::Surface& s, PaintState& p, const SlideList& list) {
-  std::string& name = p.files.file_name;
+  std::string name;
   for (;;) {
     ClearStatusLine(s);
     PrintAt(s, 1, 1, "File name (8 letters, no extension): ");
@@ -204,7 +204,6 @@ void SaveSlideFile(surface::Surface& s, PaintState& p, const SlideList& list) {
     if (name.empty() || IsLegalFileName(name)) break;
   }
   if (!name.empty()) WriteSlideFile(s, p, name + ".SLD", list);
-  name.clear();
   ClearStatusLine(s);
 }
 

@@ -192,7 +192,6 @@ void RunSlideShow(surface::Surface& s, PaintState& p, const SlideList& list) {
       WaitSeconds(s, SlideDelaySeconds(delay));
     }
   }
-  p.files.file_name.clear();
   surface::ClearScreen(s, surface::ClearScope::WholePage);
   ClearErrorFlag(p);
 }
