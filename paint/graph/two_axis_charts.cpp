@@ -308,6 +308,8 @@ void MoveCharacter(surface::Surface& s, char character, double x, double y) {
 
 // The floor, its walls with their dotted lines, and the floor's dots.
 void DrawFloor(surface::Surface& s, int xs, int ys) {
+  // The window puts the diamond on the page; the walls' edges and lines run
+  // on past its sides and are cut off there by the viewport.
   surface::SetViewport(s, 96, 58, 566, 299);
   surface::SetWindow(s, -1.2, -2, 1.2, 2, true);
   surface::DrawLine(s, 0, 0, 0, 2);
