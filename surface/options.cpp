@@ -45,6 +45,14 @@ using TakeValue = const char* (*)(const std::string& value, Options& o);
 
 enum class OptionKind { Value, Flag, Help, Version };
 
+// Takes a value that is `first` or `second` into `text`; the hint otherwise.
+const char* TakeChoice(const std::string& value, std::string_view first, std::string_view second, std::string& text,
+                       const char* hint) {
+  if (value != first && value != second) return hint;
+  text = value;
+  return nullptr;
+}
+
 // Takes any value as it is into a text of the options.
 template <std::string Options::*kText>
 const char* TakeText(const std::string& value, Options& o) {
@@ -65,11 +73,7 @@ struct OptionRow {
 constexpr OptionRow kOptionRows[] = {
     {"--frontend", "--frontend=headless|sdl", "how the screen is shown (default: sdl when a display is available)",
      OptionKind::Value,
-     [](const std::string& v, Options& o) -> const char* {
-       if (v != "headless" && v != "sdl") return "headless or sdl";
-       o.frontend = v;
-       return nullptr;
-     }},
+     [](const std::string& v, Options& o) { return TakeChoice(v, "headless", "sdl", o.frontend, "headless or sdl"); }},
     {"--keys", "--keys=SCRIPT", "key script to type, - for standard input (implies headless)", OptionKind::Value,
      TakeText<&Options::keys>},
     {"--snap-dir", "--snap-dir=DIR", "where snapshots of the screen are written (headless)", OptionKind::Value,
@@ -84,11 +88,7 @@ constexpr OptionRow kOptionRows[] = {
        return nullptr;
      }},
     {"--aspect", "--aspect=4:3|1:1", "shape of the picture in the window (sdl, default 4:3)", OptionKind::Value,
-     [](const std::string& v, Options& o) -> const char* {
-       if (v != "4:3" && v != "1:1") return "4:3 or 1:1";
-       o.aspect = v;
-       return nullptr;
-     }},
+     [](const std::string& v, Options& o) { return TakeChoice(v, "4:3", "1:1", o.aspect, "4:3 or 1:1"); }},
     {"--scale", "--scale=N", "starting window scale 1-16 (sdl, default the largest that fits)", OptionKind::Value,
      [](const std::string& v, Options& o) -> const char* { return ParseScale(v, o.scale) ? nullptr : "1-16"; }},
     {"--no-grab", "--no-grab", "leave the desktop's shortcuts (Alt+F4, Alt+Tab) to the desktop (sdl)",
@@ -101,11 +101,7 @@ constexpr OptionRow kOptionRows[] = {
      OptionKind::Value, TakeText<&Options::record>},
     {"--encoding", "--encoding=utf8|cp437", "text files' encoding (the editor; default: guessed from each file)",
      OptionKind::Value,
-     [](const std::string& v, Options& o) -> const char* {
-       if (v != "utf8" && v != "cp437") return "utf8 or cp437";
-       o.encoding = v;
-       return nullptr;
-     }},
+     [](const std::string& v, Options& o) { return TakeChoice(v, "utf8", "cp437", o.encoding, "utf8 or cp437"); }},
     {"--help", "--help", "show this text and exit", OptionKind::Help},
     {"--version", "--version", "show the version and exit", OptionKind::Version},
     {"--fail-file", "--fail-file=KIND:N",
