@@ -122,7 +122,7 @@ void EnterKey(surface::Surface& s, EditorState& ed, const View& v) {
   const int left = ed.current_line;
   const TextPlace split_at = CursorPlace(ed);
   MoveDown(s, ed, v);
-  if (ed.current_line != left && ed.settings.insert_mode != 0 && ed.line_count < 1599) {
+  if (ed.current_line != left && ed.settings.insert_mode && ed.line_count < 1599) {
     const TextSnapshot before = TakeSnapshot(ed);
     SplitLine(ed, left, ed.cursor_col);
     RecordLinesChange(ed, before, split_at, {ed.current_line, 1});

@@ -32,12 +32,24 @@ struct TextBuffer {
   std::vector<ColourPair> colours = std::vector<ColourPair>(kBufferLines + 1);
 };
 
+// Set by the error handler: how its message was answered. The commands test
+// it after their file and printer operations.
+enum class FileError {
+  None,
+  EscStruck,  // Esc: give the operation up
+  OtherKey,   // any other key: go on (a printer job starts again)
+};
+
 struct EditorSettings {
   int menu_fg = 7;
   int menu_bg = 0;
   int text_fg = 7;
   int text_bg = 0;
-  int insert_mode = 0;  // 0 overtype, -1 insert
+  bool insert_mode = false;  // typing inserts; otherwise it types over
+  // The number rondely.cnf keeps for the mode: -1 or 0 as the program writes
+  // them, or what a hand-edited file held (any other number inserts), written
+  // back as it was until Ins is struck.
+  int insert_number = 0;
   std::string line_drawing = "N";
   int screen_rows = 25;
 };
@@ -56,8 +68,7 @@ struct EditorState {
   EditorSettings settings;
   // Where rondely.cnf was read from, and is written back to at quit.
   std::string settings_file = "rondely.cnf";
-  // 0 none, 1 Esc struck at the error message, 2 any other key.
-  int file_error = 0;
+  FileError file_error = FileError::None;
   // Solid strips for the picture printer's progress display.
   surface::Image vertical_strip;
   surface::Image horizontal_strip;

@@ -39,11 +39,11 @@ void RemoveAt(std::string& text, int pos) {
   text.push_back(' ');
 }
 
-LineKeyResult EnterCharacter(std::string& text, int& offset, bool& delete_prefix, int insert_mode, int c) {
+LineKeyResult EnterCharacter(std::string& text, int& offset, bool& delete_prefix, bool insert_mode, int c) {
   const int width = static_cast<int>(text.size());
   LineKeyResult result{Effect::Entered, -1, false};
   const int at = offset;
-  if (insert_mode != 0) {
+  if (insert_mode) {
     text.insert(text.begin() + at, static_cast<char>(c));
     text.resize(static_cast<size_t>(width));
     result.blank_last_cell = text.back() == ' ';
@@ -71,7 +71,7 @@ void BlankAfterText(surface::Surface& s, const std::string& text, const LineFiel
 
 }  // namespace
 
-LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, int& insert_mode, int key) {
+LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, bool& insert_mode, int key) {
   const int width = static_cast<int>(text.size());
   if (width == 0) return Exit(exit_code::kEsc);
   offset = std::clamp(offset, 0, width - 1);
@@ -89,7 +89,7 @@ LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, 
     case kKeyTab:
       if (offset < width - 8) {
         offset += 8;
-        if (insert_mode != 0) {
+        if (insert_mode) {
           text.insert(at, 8, ' ');
           text.resize(static_cast<size_t>(width));
           // What was pushed off the end must leave the screen too.
@@ -109,7 +109,7 @@ LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, 
   if (key % 256 != 0) return {Effect::Beep, -1, false};
 
   switch (key / 256) {
-    case surface::scan::kIns: insert_mode = insert_mode != 0 ? 0 : -1; return {};
+    case surface::scan::kIns: insert_mode = !insert_mode; return {};
     case surface::scan::kDel:
       if (text == std::string(kLineWidth, ' ')) return Exit(exit_code::kDeleteLine);
       RemoveAt(text, offset);
@@ -162,7 +162,7 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
     surface::MoveCursor(s, field.row, field.start_col, 0);
     surface::SetColors(s, field.colours.fg, field.colours.bg);
     surface::WriteText(s, TrimRight(text));
-    const bool insert = ed.settings.insert_mode != 0;
+    const bool insert = ed.settings.insert_mode;
     surface::MoveCursor(s, field.row, field.start_col + offset, 1, insert ? 6 : 1, 7);
 
     const int key = ReadKeyCode(s);
@@ -175,6 +175,8 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);
     // The editing screen's column follows every key, so a recovery copy has the cursor where it is.
     if (field.line_number > 0) ed.cursor_col = std::clamp(offset, 0, width - 1) + 1;
+    // Ins struck: the settings file's own number for the mode no longer holds.
+    if (ed.settings.insert_mode != insert) ed.settings.insert_number = 0;
     if (history) {
       if (r.effect == Effect::Entered) ed.last_typed_line = field.line_number;
       // A key that ends the edit changes nothing and ends the run.

@@ -37,7 +37,7 @@ struct LineKeyResult {
 
 // Applies one key to `text` (whose width never changes) with the cursor at
 // `offset`. `delete_prefix` is the Ctrl-Q state; `insert_mode` may be toggled.
-LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, int& insert_mode, int key);
+LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, bool& insert_mode, int key);
 
 // Where and how the edited string is shown.
 struct LineField {

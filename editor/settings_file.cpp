@@ -74,7 +74,10 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings, std::string_vie
   if (count > 1) settings.menu_bg = IntegerItem(items[1], 0, 15, defaults.menu_bg);
   if (count > 2) settings.text_fg = IntegerItem(items[2], 0, 15, defaults.text_fg);
   if (count > 3) settings.text_bg = IntegerItem(items[3], 0, 15, defaults.text_bg);
-  if (count > 4) settings.insert_mode = IntegerItem(items[4], INT_MIN, INT_MAX, defaults.insert_mode);
+  if (count > 4) {
+    settings.insert_number = IntegerItem(items[4], INT_MIN, INT_MAX, defaults.insert_number);
+    settings.insert_mode = settings.insert_number != 0;
+  }
   if (count > 5) settings.line_drawing = ToUpper(TrimRight(items[5])) == "Y" ? "Y" : "N";
   if (count > 6) {
     const int rows = IntegerItem(items[6], 25, 43, defaults.screen_rows);
@@ -82,11 +85,17 @@ void LoadSettings(surface::Surface& s, EditorSettings& settings, std::string_vie
   }
 }
 
+int StoredInsertNumber(const EditorSettings& settings) {
+  if ((settings.insert_number != 0) == settings.insert_mode) return settings.insert_number;
+  return settings.insert_mode ? -1 : 0;
+}
+
 void SaveSettings(surface::Surface& s, const EditorSettings& settings, std::string_view file_name) {
+  const int insert_number = StoredInsertNumber(settings);
   // One value a line, in the quoted-list form the reader takes back.
-  const surface::ListItem lines[7] = {{std::to_string(settings.menu_fg)},     {std::to_string(settings.menu_bg)},
-                                      {std::to_string(settings.text_fg)},     {std::to_string(settings.text_bg)},
-                                      {std::to_string(settings.insert_mode)}, {settings.line_drawing, true},
+  const surface::ListItem lines[7] = {{std::to_string(settings.menu_fg)},    {std::to_string(settings.menu_bg)},
+                                      {std::to_string(settings.text_fg)},    {std::to_string(settings.text_bg)},
+                                      {std::to_string(insert_number)},       {settings.line_drawing, true},
                                       {std::to_string(settings.screen_rows)}};
   std::string text;
   for (const surface::ListItem& line : lines) text += surface::ListLine(std::span(&line, 1));

@@ -14,6 +14,10 @@ constexpr char kSettingsFileName[] = "rondely.cnf";
 // `file_name` is where the file was found (see surface::SettingsFilePlace).
 void LoadSettings(surface::Surface& s, EditorSettings& settings, std::string_view file_name = kSettingsFileName);
 
+// The number the settings keep for the insert mode: the one the file held
+// while it still says the same mode, otherwise -1 (insert) or 0 (overtype).
+int StoredInsertNumber(const EditorSettings& settings);
+
 // Writes rondely.cnf beside the old one and renames it over it; a failed write
 // (reported to the error handler) leaves the old file as it was. A file that
 // already holds these settings, byte for byte, is left alone.

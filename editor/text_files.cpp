@@ -47,11 +47,12 @@ TextSource ReadTextSource(surface::Surface& s, EditorState& ed, const std::strin
     length = surface::FileLength(s, probe);
     surface::CloseFile(s, probe);
   }
-  if (ed.file_error != 0) return TextSource::Failed;
+  if (ed.file_error != FileError::None) return TextSource::Failed;
   // A device or a pipe shows no length and is not read either.
   if (length == 0) return TextSource::NewFile;
   // Only what the buffer can hold is read, so a log of gigabytes loads its first lines at once.
-  if (!surface::ReadFilePrefix(s, name, kLoadReadBytes, bytes, &cut) || ed.file_error != 0) return TextSource::Failed;
+  if (!surface::ReadFilePrefix(s, name, kLoadReadBytes, bytes, &cut) || ed.file_error != FileError::None)
+    return TextSource::Failed;
   return TextSource::Read;
 }
 
@@ -326,7 +327,7 @@ bool LoadFile(surface::Surface& s, EditorState& ed) {
     ShowTextForm(s, ed);
     NoteTextKept(ed);
   }
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   return !refused;
 }
 
@@ -362,7 +363,7 @@ void AppendFile(surface::Surface& s, EditorState& ed) {
       }
     }
   }
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
 }
 
 void SaveFile(surface::Surface& s, EditorState& ed) {
@@ -378,7 +379,7 @@ void SaveFile(surface::Surface& s, EditorState& ed) {
     }
     WriteTextFile(s, ed, name, compress_tabs);
   }
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
 }
 
 void WriteTextFile(surface::Surface& s, EditorState& ed, const std::string& name, bool compress_tabs) {
@@ -386,7 +387,7 @@ void WriteTextFile(surface::Surface& s, EditorState& ed, const std::string& name
   // The new text is written beside the old file and only renamed over it
   // once every line is written, so a failed write leaves the old file whole.
   surface::DosFile f;
-  if (!surface::OpenFile(s, f, name, surface::FileMode::Output) || ed.file_error != 0) return;
+  if (!surface::OpenFile(s, f, name, surface::FileMode::Output) || ed.file_error != FileError::None) return;
   const TextForm& form = ed.text_form;
   // A blank last line is not written.
   int last = std::min(ed.line_count, kBufferLines);
@@ -394,20 +395,20 @@ void WriteTextFile(surface::Surface& s, EditorState& ed, const std::string& name
   bool failed = false;
   if (form.encoding == TextEncoding::Utf8 && form.byte_order_mark) {
     surface::WriteFileText(s, f, "\xEF\xBB\xBF");
-    failed = ed.file_error != 0 || f.failed;
+    failed = ed.file_error != FileError::None || f.failed;
   }
   for (int i = 1; i <= last && !failed; ++i) {
     PrintAt(s, 22, 62, media::SignedNumberText(i), ReversedMenuColours(ed.settings));
     std::string line = SavedLineText(ed.buffer.text[static_cast<size_t>(i)], compress_tabs, form);
     if (i < last || form.last_line_ended) line += LineEndBytes(form.line_end);
     surface::WriteFileText(s, f, line);
-    failed = ed.file_error != 0 || f.failed;
+    failed = ed.file_error != FileError::None || f.failed;
   }
   if (failed) {
     surface::DiscardFile(f);
   } else {
     surface::CloseFile(s, f);
-    if (ed.file_error == 0) NoteTextKept(ed);
+    if (ed.file_error == FileError::None) NoteTextKept(ed);
   }
 }
 

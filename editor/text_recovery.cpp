@@ -5,6 +5,7 @@
 
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
+#include "editor/settings_file.h"
 #include "surface/cp437.h"
 #include "surface/recovery_file.h"
 
@@ -23,7 +24,8 @@ std::string PositionText(const EditorState& ed) {
 
 std::string SettingsText(const EditorSettings& st) {
   return std::to_string(st.menu_fg) + " " + std::to_string(st.menu_bg) + " " + std::to_string(st.text_fg) + " " +
-         std::to_string(st.text_bg) + " " + std::to_string(st.insert_mode) + " " + std::to_string(st.screen_rows);
+         std::to_string(st.text_bg) + " " + std::to_string(StoredInsertNumber(st)) + " " +
+         std::to_string(st.screen_rows);
 }
 
 // The form the text's file came in, so that a save of the recovered text writes it in that form again.
@@ -90,16 +92,17 @@ bool TakeParts(const surface::RecoveredWork& work, EditorState& ed) {
   EditorSettings& st = taken.settings;
   if (!(where >> taken.current_line >> taken.cursor_row >> taken.cursor_col >> taken.line_count >>
         taken.last_typed_line) ||
-      !(how >> st.menu_fg >> st.menu_bg >> st.text_fg >> st.text_bg >> st.insert_mode >> st.screen_rows)) {
+      !(how >> st.menu_fg >> st.menu_bg >> st.text_fg >> st.text_bg >> st.insert_number >> st.screen_rows)) {
     return false;
   }
   if (!InRange(taken.current_line, 1, kLastCursorLine) || !InRange(taken.cursor_row, 1, kMaxWindowRows) ||
       !InRange(taken.cursor_col, 1, kLineWidth) || !InRange(taken.line_count, 0, kBufferLines) ||
       !InRange(taken.last_typed_line, 0, kBufferLines) || !InRange(st.menu_fg, 0, 15) || !InRange(st.menu_bg, 0, 15) ||
-      !InRange(st.text_fg, 0, 15) || !InRange(st.text_bg, 0, 15) || (st.insert_mode != 0 && st.insert_mode != -1) ||
+      !InRange(st.text_fg, 0, 15) || !InRange(st.text_bg, 0, 15) || (st.insert_number != 0 && st.insert_number != -1) ||
       (st.screen_rows != 25 && st.screen_rows != 43)) {
     return false;
   }
+  st.insert_mode = st.insert_number != 0;
   for (int line = 1; line <= kBufferLines; ++line) {
     const size_t at = static_cast<size_t>(line - 1);
     const int fg = static_cast<unsigned char>((*colours)[2 * at]);

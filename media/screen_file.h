@@ -30,6 +30,7 @@ struct ScreenRect {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // The whole drawing area below the status line, which whole-screen files hold.

@@ -6,6 +6,7 @@
 
 #include "launch/start_surface.h"
 #include "paint/core/command_loop.h"
+#include "paint/core/screen_text.h"
 #include "paint/core/startup.h"
 #include "paint/fill/pattern_set.h"
 #include "paint/paint_state.h"
@@ -21,10 +22,8 @@ namespace {
 // A macro named on the command line that is not there would play as nothing;
 // say so before the screen takes over.
 void RequireMacroFile(const std::string& argument) {
-  const size_t first = argument.find_first_not_of(' ');
-  if (first == std::string::npos) return;
-  const std::string name = argument.substr(first, argument.find_last_not_of(' ') - first + 1);
-  if (surface::FileExists(name)) return;
+  const std::string name = paint::WithoutBlanks(argument);
+  if (name.empty() || surface::FileExists(name)) return;
   std::fprintf(stderr, "kalmoth: no macro file %s\n", name.c_str());
   std::exit(1);
 }

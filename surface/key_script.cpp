@@ -273,6 +273,61 @@ KeyScriptReader::~KeyScriptReader() {
   if (owns_fd && fd >= 0) close(fd);
 }
 
+namespace {
+
+// Passes over a comment line up to its line end, without keeping it; false
+// when the script could not be read.
+bool SkipComment(KeyScriptReader& r, std::string& message) {
+  bool failed = false;
+  while (Peek(r, 0, failed, message) >= 0) {
+    const size_t end = r.pending.find('\n', r.at);
+    r.at = end == std::string::npos ? r.pending.size() : end;
+    if (end != std::string::npos) break;
+  }
+  return !failed;
+}
+
+// The step of the bracket token at the reader's position ('<' there); false
+// with a message for one unclosed, too long or unknown.
+bool ReadBracketStep(KeyScriptReader& r, ScriptStep& step, std::string& message) {
+  bool failed = false;
+  size_t close_at = 1;
+  for (;; ++close_at) {
+    const int b = Peek(r, close_at, failed, message);
+    if (failed) return false;
+    if (b == '>') break;
+    if (b < 0 || b == '\n') {
+      message = "unclosed '<' (write <lt> for the character <)";
+      return false;
+    }
+    if (close_at > kMaxBracketBytes) {
+      message = "token longer than " + std::to_string(kMaxBracketBytes) + " bytes";
+      return false;
+    }
+  }
+  step = ScriptStep{};
+  if (!ParseBracket(std::string_view(r.pending).substr(r.at + 1, close_at - 1), step, message)) return false;
+  r.at += close_at + 1;
+  return true;
+}
+
+// The step of one character of plain text, which runs to the next blank or
+// bracket; false with a message for one that is no key.
+bool ReadCharacterStep(KeyScriptReader& r, ScriptStep& step, std::string& message) {
+  bool failed = false;
+  Peek(r, 3, failed, message);  // a character takes four bytes at most
+  if (failed) return false;
+  const std::string_view ahead = std::string_view(r.pending).substr(r.at, 4);
+  size_t run = 1;
+  while (run < ahead.size() && !IsBlank(ahead[run]) && ahead[run] != '<') ++run;
+  size_t used = 0;
+  if (!CharacterKey(ahead.substr(0, run), used, step, message)) return false;
+  r.at += used;
+  return true;
+}
+
+}  // namespace
+
 ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line, std::string& message) {
   bool failed = false;
   const auto peek = [&](size_t ahead) { return Peek(r, ahead, failed, message); };
@@ -285,6 +340,7 @@ ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line,
     r.at_script_start = false;
     if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) r.at += 3;
   }
+  // Blanks, line ends and comment lines come between the steps.
   for (;;) {
     const int c = peek(0);
     if (failed) return fail();
@@ -293,52 +349,15 @@ ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line,
       ++r.at;
       ++r.line;
       r.at_line_start = true;
-      continue;
-    }
-    if (IsBlank(static_cast<char>(c))) {
+    } else if (IsBlank(static_cast<char>(c))) {
       ++r.at;
-      continue;
+    } else if (r.at_line_start && c == '#') {
+      if (!SkipComment(r, message)) return fail();
+    } else {
+      r.at_line_start = false;
+      const bool read = c == '<' ? ReadBracketStep(r, step, message) : ReadCharacterStep(r, step, message);
+      return read ? ScriptRead::Step : fail();
     }
-    if (r.at_line_start && c == '#') {  // a comment line, skipped without keeping it
-      while (peek(0) >= 0) {
-        const size_t end = r.pending.find('\n', r.at);
-        r.at = end == std::string::npos ? r.pending.size() : end;
-        if (end != std::string::npos) break;
-      }
-      if (failed) return fail();
-      continue;
-    }
-    r.at_line_start = false;
-    if (c == '<') {
-      size_t close_at = 1;
-      for (;; ++close_at) {
-        const int b = peek(close_at);
-        if (failed) return fail();
-        if (b == '>') break;
-        if (b < 0 || b == '\n') {
-          message = "unclosed '<' (write <lt> for the character <)";
-          return fail();
-        }
-        if (close_at > kMaxBracketBytes) {
-          message = "token longer than " + std::to_string(kMaxBracketBytes) + " bytes";
-          return fail();
-        }
-      }
-      step = ScriptStep{};
-      if (!ParseBracket(std::string_view(r.pending).substr(r.at + 1, close_at - 1), step, message)) return fail();
-      r.at += close_at + 1;
-      return ScriptRead::Step;
-    }
-    // One character of plain text, which runs to the next blank or bracket.
-    peek(3);  // a character takes four bytes at most
-    if (failed) return fail();
-    const std::string_view ahead = std::string_view(r.pending).substr(r.at, 4);
-    size_t run = 1;
-    while (run < ahead.size() && !IsBlank(ahead[run]) && ahead[run] != '<') ++run;
-    size_t used = 0;
-    if (!CharacterKey(ahead.substr(0, run), used, step, message)) return fail();
-    r.at += used;
-    return ScriptRead::Step;
   }
 }
 

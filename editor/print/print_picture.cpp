@@ -40,7 +40,7 @@ PictureResult ReportUnprintable(surface::Surface& s, EditorState& ed, std::strin
   PrintAt(s, 13, 18, PadTo(hint, message.size()), MenuColours(ed.settings));
   ReadKeyCode(s);
   ReturnToText(s, ed);
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   return PictureResult::Missing;
 }
 
@@ -65,7 +65,7 @@ PictureResult PrintPicture(surface::Surface& s, EditorState& ed, std::string_vie
   if (!surface::ReadFileBytes(s, name, bytes)) {
     // The handler has told why; like any failure inside a picture, the text goes on.
     ReturnToText(s, ed);
-    ed.file_error = 0;
+    ed.file_error = FileError::None;
     return PictureResult::Printed;
   }
   // An empty file is what the open of a missing one would have left. A file
@@ -84,7 +84,7 @@ PictureResult PrintPicture(surface::Surface& s, EditorState& ed, std::string_vie
   ReturnToText(s, ed);
   // As after the paint program's dump: a failure inside the picture never
   // restarts the job.
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   return PictureResult::Printed;
 }
 

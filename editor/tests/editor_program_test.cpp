@@ -148,6 +148,29 @@ TEST_F(EditorRun, PrinterDefinitionAnythingButYIsN) {
   }
 }
 
+// A hand-edited insert number other than 0 and -1 inserts and is kept as it
+// was; once Ins is struck the mode is written as the program writes it.
+TEST_F(EditorRun, AHandEditedInsertNumberIsKeptUntilInsIsStruck) {
+  const std::string kThree = "7\r\n0\r\n7\r\n0\r\n3\r\n\"N\"\r\n25\r\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"untouched", "E <Esc> Q y", kThree},
+      {"Ins twice: inserting again, written as -1", "E <Ins> <Ins> <Esc> Q y",
+       "7\r\n0\r\n7\r\n0\r\n-1\r\n\"N\"\r\n25\r\n"},
+      {"Ins once: overtype", "E <Ins> <Esc> Q y", kDefaultSettings},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("rondely.cnf", kThree);
+    Run(c.script);
+    EXPECT_EQ(File("rondely.cnf"), c.want);
+  }
+}
+
 TEST_F(EditorRun, DamagedSettingsFileNeverStopsTheProgram) {
   Put("rondely.cnf", "12,\"oops\"\r\n");
   Run("Q y");

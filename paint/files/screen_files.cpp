@@ -7,6 +7,7 @@
 
 #include "media/number_text.h"
 #include "media/screen_file.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -19,20 +20,14 @@ namespace paint {
 
 namespace {
 
-constexpr TransferArea kWholeArea{media::kDrawingArea.left, media::kDrawingArea.right, media::kDrawingArea.top,
-                                  media::kDrawingArea.bottom};
+constexpr TransferArea kWholeArea = media::kDrawingArea;
 constexpr int kWholeAreaRight = media::kDrawingArea.right;
 
 // The whole drawing area: a picture saved or loaded so is the one on disk.
-bool IsWholeArea(const TransferArea& a) {
-  return a.left == kWholeArea.left && a.right == kWholeArea.right && a.top == kWholeArea.top &&
-         a.bottom == kWholeArea.bottom;
-}
+bool IsWholeArea(const TransferArea& a) { return a == kWholeArea; }
 constexpr const char* kPicturePattern = "*.EGA";
 constexpr const char* kFirstCornerPrompt = "Hit [SPACEBAR] to set upper left corner or [ESC] to exit.";
 constexpr const char* kSecondCornerPrompt = "Hit [SPACEBAR] to set lower right corner or [ESC] to exit.";
-
-media::ScreenRect RectOf(const TransferArea& area) { return {area.left, area.top, area.right, area.bottom}; }
 
 constexpr std::string_view kStrikeAnyKey = "  Strike any key.";
 static_assert(media::kScreenFileMessageChars + kStrikeAnyKey.size() <= 78);
@@ -51,7 +46,7 @@ void SaveArea(surface::Surface& s, PaintState& p) {
     PickedCorners c;
     if (!PickCorners(s, p, kFirstCornerPrompt, kSecondCornerPrompt, c)) return;
     // The saved rectangle runs between the pen points, one pixel being allowed.
-    area = {c.x1 + 2, c.x2 + 2, c.y1 + 2, c.y2 + 2};
+    area = {.left = c.x1 + 2, .top = c.y1 + 2, .right = c.x2 + 2, .bottom = c.y2 + 2};
   }
   ClearStatusLine(s);
   PrintAt(s, 1, 1, "File Name (Strike [ENTER] without typing name to exit): ");
@@ -68,8 +63,8 @@ void SaveArea(surface::Surface& s, PaintState& p) {
   PrintAt(s, 1, 1, Padded("Saving file.  Please wait ...   Row:", 77));
   // The file layer writes beside an old file of the name and renames over it,
   // so a failed save keeps the old picture.
-  const bool written = media::WriteScreenFile(s, name + ".EGA", RectOf(area),
-                                              [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
+  const bool written =
+      media::WriteScreenFile(s, name + ".EGA", area, [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
   TogglePenCursor(s, p);
   if (written && IsWholeArea(area)) NotePictureKept(s, p);
 }
@@ -102,10 +97,9 @@ bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8
 }
 
 void LoadArea(surface::Surface& s, PaintState& p) {
-  std::string& name = p.files.file_name;
-  name = kPicturePattern;
-  FileChooser(s, p, name);
-  if (!ChoseFile(p, name, kPicturePattern)) return;
+  const ChooserResult chosen = FileChooser(s, p, kPicturePattern);
+  if (!chosen.Chosen()) return;
+  const std::string& name = chosen.name;
   // The whole file is read and checked before the user picks an area or
   // anything is cleared.
   std::vector<uint8_t> bytes;
@@ -117,7 +111,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
     // The corners are the pen positions, picked in the mode in force.
     PickedCorners c;
     if (!PickCorners(s, p, kFirstCornerPrompt, kSecondCornerPrompt, c)) return;
-    area = {c.x1, c.x2, c.y1, c.y2};
+    area = {.left = c.x1, .top = c.y1, .right = c.x2, .bottom = c.y2};
   }
   if (area.left == area.right || area.top == area.bottom) {
     PrintAt(s, 1, 1, Padded("Screen area improperly defined.  Strike any key to continue program ...", 76));
@@ -127,7 +121,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   TogglePenCursor(s, p);
   surface::FillBox(s, area.left, area.top, area.right, area.bottom, 0);
   PrintAt(s, 1, 1, Padded("Loading file.  Please wait ...", 77), true);
-  media::DrawScreenFile(s, bytes, check, RectOf(area));
+  media::DrawScreenFile(s, bytes, check, area);
   TogglePenCursor(s, p);
   if (IsWholeArea(area)) NotePictureKept(s, p);
 }
@@ -137,17 +131,14 @@ void LoadArea(surface::Surface& s, PaintState& p) {
 void SaveScreenFile(surface::Surface& s, PaintState& p) {
   RunInMoveMode(s, p, [&] { SaveArea(s, p); });
   p.files.transfer_area = {};
-  // A file error while saving has had its effect; left set, it would make
-  // the next file command's chooser report that no files are available.
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 void LoadScreenFile(surface::Surface& s, PaintState& p) {
   LoadArea(s, p);
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
-  p.error_flag = ErrorFlag::None;
-  p.cancel_flag = 0;
+  ClearErrorFlag(p);
   p.files.transfer_area = {};
 }
 

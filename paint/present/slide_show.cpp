@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/screen_file.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/key_reader.h"
 #include "paint/core/menus.h"
@@ -123,12 +124,6 @@ int NextFrame(const surface::KeyString& key, int f, int count) {
 }
 
 void SlideMenu(surface::Surface& s, PaintState& p, SlideList& list) {
-  // A file not chosen or not valid skips this menu. The flag goes back to 0
-  // so that the Keyboard entry after it still leads here.
-  if (p.cancel_flag == 5) {
-    p.cancel_flag = 0;
-    return;
-  }
   for (;;) {
     // An empty choice (a macro ended) shows the menu again.
     const std::string choice = OpenMenu(s, p, "   Begin      Edit       Delay      Save       eXit    ", "BEDSX");
@@ -138,8 +133,7 @@ void SlideMenu(surface::Surface& s, PaintState& p, SlideList& list) {
     if (choice == "D") AskSlideDelay(s, p);
     if (choice == "S") SaveSlideFile(s, p, list);
   }
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 }  // namespace
@@ -154,15 +148,14 @@ void SlideShow(surface::Surface& s, PaintState& p) {
 
 void SlideShowMenu(surface::Surface& s, PaintState& p) {
   SlideList list;
-  p.cancel_flag = 0;
   for (;;) {
     const std::string choice = OpenMenu(s, p, " Keyboard   Disk file    eXit    ", "KDX");
     if (choice == "X") break;
     if (choice == "K") {
       EditSlideList(s, p, list);
       SlideMenu(s, p, list);
-    } else if (choice == "D") {
-      LoadSlideFile(s, p, list);
+    } else if (choice == "D" && LoadSlideFile(s, p, list)) {
+      // A file not chosen or not valid skips the menu.
       SlideMenu(s, p, list);
     }
   }
@@ -199,10 +192,8 @@ void RunSlideShow(surface::Surface& s, PaintState& p, const SlideList& list) {
       WaitSeconds(s, SlideDelaySeconds(delay));
     }
   }
-  p.files.file_name.clear();
   surface::ClearScreen(s, surface::ClearScope::WholePage);
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 }  // namespace paint

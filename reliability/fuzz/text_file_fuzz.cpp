@@ -22,7 +22,7 @@ void StartSurface(surface::Surface& s) {
 }
 
 void CheckBuffer(const editor::EditorState& ed) {
-  Require(ed.file_error == 0, "a load leaves the file-error flag clear");
+  Require(ed.file_error == editor::FileError::None, "a load leaves the file-error flag clear");
   Require(ed.line_count >= 0 && ed.line_count <= editor::kLoadLimit + 1, "a load stops at the line limit");
   Require(ed.buffer.text.size() == editor::kBufferLines + 1, "the buffer keeps its size");
   const std::string blank(editor::kLineWidth, ' ');
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ed.line_count == 0) continue;
 
     editor::WriteTextFile(s, ed, "SAVED.TXT", false);
-    Require(ed.file_error == 0 && !editor::HoldsUnsavedText(ed), "the loaded text is saved");
+    Require(ed.file_error == editor::FileError::None && !editor::HoldsUnsavedText(ed), "the loaded text is saved");
     surface::Surface again_surface;
     StartSurface(again_surface);
     editor::EditorState again;

@@ -396,60 +396,73 @@ class GlyphTable {
   std::array<CellRows, kSlots> keys_{};
 };
 
-// The overlay cells of the visible graphics page as ReadScreenChar reads them,
-// without asking it about most of them: a blank cell and one that is no glyph
-// of the font read as 32, and cells of the same glyph read alike, so each
-// glyph on the page is asked about once. A page of lines or fills then costs
-// a pass over its pixels rather than thousands of font look-ups. Which
-// pixels are set is in the scratch's set_pixels already.
-std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch) {
-  const int cell_width = s.cols == 40 ? 16 : 8, cell_height = s.rows == 43 ? 8 : 14;
-  static const GlyphTable glyphs8(8), glyphs14(14);
-  const GlyphTable& glyphs = cell_height == 8 ? glyphs8 : glyphs14;
-  std::array<int16_t, GlyphTable::kSlots> code_of_glyph;
-  code_of_glyph.fill(-1);
+// ReadScreenChar reads a cell of the active page: a cell it is asked about is
+// copied to the same place on the page of a scratch surface with the grid
+// shown, and asked about there.
+struct CellReader {
+  Surface& cells;
+  int cell_width = 8;
+  int cell_height = 8;
+  // Whether each row and column is in the grid; -1 until asked.
+  std::array<int8_t, kMaxTextRows> row_in_grid;
+  std::array<int8_t, kMaxTextCols> col_in_grid;
+};
 
-  const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
-
-  // ReadScreenChar reads a cell of the active page: a cell it is asked about
-  // is copied to the same place on the scratch surface's, which has this grid.
-  Surface& cells = scratch.cells;
+CellReader StartCellReader(Surface& cells, const Surface& s) {
   if (cells.pages[0].size() != kPixels) cells.pages[0].assign(kPixels, 0);
   cells.mode = s.mode;
   cells.rows = s.rows;
   cells.cols = s.cols;
   cells.active_page = 0;
-  const auto put_cell = [&](int r, int c, const uint8_t* from) {
-    for (int y = 0; y < cell_height; ++y) {
-      const size_t at = static_cast<size_t>(r * cell_height + y) * kWidth + static_cast<size_t>(c * cell_width);
-      if (from) {
-        std::copy_n(from + at, cell_width, cells.pages[0].data() + at);
-      } else {
-        std::fill_n(cells.pages[0].data() + at, cell_width, uint8_t{15});
-      }
-    }
-  };
-  // A cell outside the grid reads as 32 too, its colour as 0, and a cell is
-  // in the grid when its row and its column are. Each is asked about once,
-  // with a solid cell in the first column, or the first row, which always are.
-  std::array<int8_t, kMaxTextRows> row_in_grid;
-  std::array<int8_t, kMaxTextCols> col_in_grid;
-  row_in_grid.fill(-1);
-  col_in_grid.fill(-1);
-  const auto in_grid = [&](int r, int c) {
-    int8_t& row = row_in_grid[static_cast<size_t>(r)];
-    if (row < 0) {
-      put_cell(r, 0, nullptr);
-      row = ReadScreenChar(cells, r + 1, 1, true) != 0;
-    }
-    int8_t& col = col_in_grid[static_cast<size_t>(c)];
-    if (col < 0) {
-      put_cell(0, c, nullptr);
-      col = ReadScreenChar(cells, 1, c + 1, true) != 0;
-    }
-    return row && col;
-  };
+  CellReader reader{cells, s.cols == 40 ? 16 : 8, s.rows == 43 ? 8 : 14, {}, {}};
+  reader.row_in_grid.fill(-1);
+  reader.col_in_grid.fill(-1);
+  return reader;
+}
 
+// Copies cell (r, c) of `from` (a page of kWidth x kHeight) to the reader's
+// page, or puts a solid cell there when `from` is null.
+void PutCell(CellReader& reader, int r, int c, const uint8_t* from) {
+  uint8_t* to = reader.cells.pages[0].data();
+  for (int y = 0; y < reader.cell_height; ++y) {
+    const size_t at =
+        static_cast<size_t>(r * reader.cell_height + y) * kWidth + static_cast<size_t>(c * reader.cell_width);
+    if (from) {
+      std::copy_n(from + at, reader.cell_width, to + at);
+    } else {
+      std::fill_n(to + at, reader.cell_width, uint8_t{15});
+    }
+  }
+}
+
+// A cell outside the grid reads as 32 too, its colour as 0, and a cell is in
+// the grid when its row and its column are. Each is asked about once, with a
+// solid cell in the first column, or the first row, which always are.
+bool InGrid(CellReader& reader, int r, int c) {
+  int8_t& row = reader.row_in_grid[static_cast<size_t>(r)];
+  if (row < 0) {
+    PutCell(reader, r, 0, nullptr);
+    row = ReadScreenChar(reader.cells, r + 1, 1, true) != 0;
+  }
+  int8_t& col = reader.col_in_grid[static_cast<size_t>(c)];
+  if (col < 0) {
+    PutCell(reader, 0, c, nullptr);
+    col = ReadScreenChar(reader.cells, 1, c + 1, true) != 0;
+  }
+  return row && col;
+}
+
+// The character ReadScreenChar reads for cell (r, c) of the page; 32 for a
+// code outside 0-255.
+uint8_t ReadCellOf(CellReader& reader, const uint8_t* page, int r, int c) {
+  PutCell(reader, r, c, page);
+  const int read = ReadScreenChar(reader.cells, r + 1, c + 1, false);
+  return static_cast<uint8_t>(read >= 0 && read <= 255 ? read : 32);
+}
+
+// The set pixels of every cell of the page, kMaxTextCols a row, in the
+// scratch's cell_keys.
+const std::vector<CellRows>& CellKeysOfPage(SnapshotBuffers& scratch, int cell_width, int cell_height) {
   std::vector<CellRows>& keys = scratch.cell_keys;
   keys.assign(static_cast<size_t>(kMaxTextRows) * kMaxTextCols, CellRows{});
   const uint8_t* set = scratch.set_pixels.data();
@@ -458,18 +471,31 @@ std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch)
   } else {
     cell_height == 8 ? CellsOfPage<8, true>(set, keys.data()) : CellsOfPage<14, true>(set, keys.data());
   }
+  return keys;
+}
+
+// The overlay cells of the visible graphics page as ReadScreenChar reads them,
+// without asking it about most of them: a blank cell and one that is no glyph
+// of the font read as 32, and cells of the same glyph read alike, so each
+// glyph on the page is asked about once. A page of lines or fills then costs
+// a pass over its pixels rather than thousands of font look-ups. Which
+// pixels are set is in the scratch's set_pixels already.
+std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch) {
+  CellReader reader = StartCellReader(scratch.cells, s);
+  static const GlyphTable glyphs8(8), glyphs14(14);
+  const GlyphTable& glyphs = reader.cell_height == 8 ? glyphs8 : glyphs14;
+  std::array<int16_t, GlyphTable::kSlots> code_of_glyph;
+  code_of_glyph.fill(-1);
+  const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
+  const std::vector<CellRows>& keys = CellKeysOfPage(scratch, reader.cell_width, reader.cell_height);
 
   return TextRows(kMaxTextRows, kMaxTextCols, [&](int r, int c) {
     const CellRows& cell = keys[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
     if (cell.Blank()) return uint8_t{32};
     const int glyph = glyphs.Find(cell);
-    if (glyph < 0 || !in_grid(r, c)) return uint8_t{32};
+    if (glyph < 0 || !InGrid(reader, r, c)) return uint8_t{32};
     int16_t& code = code_of_glyph[static_cast<size_t>(glyph)];
-    if (code < 0) {
-      put_cell(r, c, page);
-      const int read = ReadScreenChar(cells, r + 1, c + 1, false);
-      code = static_cast<int16_t>(read >= 0 && read <= 255 ? read : 32);
-    }
+    if (code < 0) code = ReadCellOf(reader, page, r, c);
     return static_cast<uint8_t>(code);
   });
 }
