@@ -9,7 +9,7 @@ SOAK_DIR  ?= build/soak
 FUZZ_SECONDS ?= 30
 FUZZERS   = key_script pattern_file rondely_cnf text_file macro file_reading picture_file
 
-.PHONY: deps build run run-editor install test bench fuzz soak format clean
+.PHONY: deps build run run-editor install deb web test bench fuzz soak format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -36,13 +36,29 @@ run: deps
 run-editor: deps
 	$(call run_program,rondely,editor/rondely)
 
+# The Debian package (CPack's DEB generator) of a release build without the
+# tests, as a user would build it: build/deb/kalmoth-rondely_VERSION_ARCH.deb.
+DEB_DIR ?= build/deb
+deb: deps
+	@cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=Release -DKALMOTH_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(DEB_DIR) -j $(JOBS)
+	@rm -f $(DEB_DIR)/*.deb && cd $(DEB_DIR) && cpack -G DEB >/dev/null && ls $(abspath $(DEB_DIR))/*.deb
+
+# Both programs for a web page, built with Emscripten, in build/web: serve that
+# folder with any static server (python3 -m http.server -d build/web).
+WEB_OUT ?= build/web
+web: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target web_programs
+	@rm -rf $(WEB_OUT) && cp -r $(BUILD_DIR)/web $(WEB_OUT) && echo "$(WEB_OUT): python3 -m http.server -d $(WEB_OUT)"
+
 # Both programs, their window module and the command-line tools, under PREFIX.
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DKALMOTH_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -51,7 +67,7 @@ test: deps
 # with each figure's ratio to its reference.
 bench:
 	@./scripts/install-deps.sh bench
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON -DKALMOTH_WERROR=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target surface_bench
 	./$(BUILD_DIR)/bench/surface_bench
 
@@ -63,7 +79,7 @@ bench:
 # it is there, where the savers' fsync costs nothing.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
-	  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF -DKALMOTH_WERROR=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 	@dir=$(abspath $(FUZZ_DIR)); failed=""; tmp=$${TMPDIR:-/tmp}; [ -w /dev/shm ] && tmp=/dev/shm; \
 	for f in $(FUZZERS); do \
@@ -81,7 +97,7 @@ fuzz: deps
 # A million storm keys through each program (STORM_KEYS, STORM_SEED change
 # that), in an optimised build with the sanitizers.
 soak: deps
-	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+	@cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DKALMOTH_WERROR=ON >/dev/null
 	@cmake --build $(SOAK_DIR) -j $(JOBS) --target storm_tests
 	cd $(SOAK_DIR) && STORM_KEYS=$${STORM_KEYS:-1000000} STORM_SEED=$${STORM_SEED:-1} \
 	  ctest -R '^KeyStorm\.' -j 2 --output-on-failure -V

@@ -19,7 +19,7 @@ void DosCommand(surface::Surface& s, EditorState& ed) {
   surface::RunCommand(s, "pause");
   // A command processor that could not start has set the flag; the next load
   // or save tests it after its open and must not take it for its own failure.
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   surface::SetScreenMode(s, surface::Mode::Text, 0, 0);
   DrawHelpPages(s, ed.settings);
 }

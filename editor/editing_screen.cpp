@@ -6,9 +6,12 @@
 #include <string>
 
 #include "editor/help_pages.h"
+#include "editor/key_code.h"
 #include "editor/line_editor.h"
 #include "editor/line_operations.h"
 #include "editor/screen_text.h"
+#include "editor/text_files.h"
+#include "editor/undo_redo.h"
 #include "media/number_text.h"
 
 namespace editor {
@@ -48,20 +51,28 @@ std::string StatusFileName(const std::string& name) {
   return PadTo(shown, 12);
 }
 
-void OpenScreen(surface::Surface& s, EditorState& ed, View& v) {
+void DrawStatusLine(surface::Surface& s, const EditorState& ed, const View& v) {
+  PrintAt(s, v.rows, 2,
+          " Line #:      Column #:      File Name: " + StatusFileName(ed.file_name) + " [Esc] Exit  [Alt-H] Help ",
+          ReversedMenuColours(ed.settings));
+}
+
+void OpenScreen(surface::Surface& s, EditorState& ed, View& v, bool at_cursor) {
   v.rows = ed.settings.screen_rows;
   v.fg = ed.settings.text_fg;
   surface::SetTextGrid(s, 80, v.rows);
   DrawHelpPages(s, ed.settings);
   surface::SetColors(s, ed.settings.text_fg, ed.settings.text_bg);
   surface::ScrollWindow(s, 1, 1, v.window_bottom(), 80, 1 - v.rows, v.fg);
-  PrintAt(s, v.rows, 2,
-          " Line #:      Column #:      File Name: " + StatusFileName(ed.file_name) + " [Esc] Exit  [Alt-H] Help ",
-          ReversedMenuColours(ed.settings));
-  for (int row = 1; row <= v.window_bottom(); ++row) DrawBufferLine(s, ed, row, row, false);
-  ed.current_line = 1;
-  ed.cursor_row = 1;
-  ed.cursor_col = 1;
+  DrawStatusLine(s, ed, v);
+  const int line = at_cursor ? std::clamp(ed.current_line, 1, kLastCursorLine) : 1;
+  // The cursor keeps its row unless the window would then start before line 1 or end past the buffer.
+  const int row = at_cursor ? std::clamp(ed.cursor_row, 1, v.window_bottom()) : 1;
+  const int top = std::clamp(line - row + 1, 1, kBufferLines - v.window_bottom() + 1);
+  for (int r = 1; r <= v.window_bottom(); ++r) DrawBufferLine(s, ed, r, top + r - 1, false);
+  ed.current_line = line;
+  ed.cursor_row = line - top + 1;
+  ed.cursor_col = at_cursor ? std::clamp(ed.cursor_col, 1, kLineWidth) : 1;
 }
 
 void MoveDown(surface::Surface& s, EditorState& ed, const View& v) {
@@ -104,12 +115,17 @@ void PageDown(surface::Surface& s, EditorState& ed, const View& v) {
   RedrawWindow(s, ed, v, 1, false);
 }
 
+TextPlace CursorPlace(const EditorState& ed) { return {ed.current_line, ed.cursor_col}; }
+
 // Enter: down one line, and in insert mode (with room) split the line left.
 void EnterKey(surface::Surface& s, EditorState& ed, const View& v) {
   const int left = ed.current_line;
+  const TextPlace split_at = CursorPlace(ed);
   MoveDown(s, ed, v);
-  if (ed.current_line != left && ed.settings.insert_mode != 0 && ed.line_count < 1599) {
+  if (ed.current_line != left && ed.settings.insert_mode && ed.line_count < 1599) {
+    const TextSnapshot before = TakeSnapshot(ed);
     SplitLine(ed, left, ed.cursor_col);
+    RecordLinesChange(ed, before, split_at, {ed.current_line, 1});
     surface::ScrollWindow(s, ed.cursor_row, 1, v.window_bottom(), 80, -1, v.fg);
     if (ed.cursor_row > 1) {
       BlankRow(s, v, ed.cursor_row - 1);
@@ -121,7 +137,9 @@ void EnterKey(surface::Surface& s, EditorState& ed, const View& v) {
 }
 
 void DeleteLineKey(surface::Surface& s, EditorState& ed, const View& v) {
+  const TextSnapshot before = TakeSnapshot(ed);
   DeleteBufferLine(ed, ed.current_line);
+  RecordLinesChange(ed, before, CursorPlace(ed), CursorPlace(ed));
   surface::ScrollWindow(s, ed.cursor_row, 1, v.window_bottom(), 80, 1, v.fg);
   DrawBufferLine(s, ed, v.window_bottom(), ed.current_line + v.window_bottom() - ed.cursor_row, false);
 }
@@ -157,15 +175,46 @@ void MouseAction(surface::Surface& s, EditorState& ed, const View& v, const surf
   ed.cursor_col = std::clamp(e.x / 8 + 1, 1, kLineWidth);
 }
 
+void CopyMarkedKey(surface::Surface& s, EditorState& ed, const View& v) {
+  const TextSnapshot before = TakeSnapshot(ed);
+  CopyMarkedLines(ed, ed.current_line);
+  RecordLinesChange(ed, before, CursorPlace(ed), CursorPlace(ed));
+  RedrawWindow(s, ed, v, ed.cursor_row, true);
+}
+
+// Ctrl+Z and Ctrl+R: the cursor goes to the place of the step, on the row it
+// has when that line is in the window, else on the same row as now (or
+// higher, near the top of the text), and the window is drawn anew.
+void HistoryKey(surface::Surface& s, EditorState& ed, const View& v, bool undo) {
+  TextPlace place;
+  if (!(undo ? UndoStep(ed, place) : RedoStep(ed, place))) {
+    Beep(s);
+    return;
+  }
+  const int line = std::clamp(place.line, 1, kLastCursorLine);
+  const int top = ed.current_line - ed.cursor_row + 1;
+  if (line >= top && line <= top + v.window_bottom() - 1) {
+    ed.cursor_row = line - top + 1;
+  } else {
+    ed.cursor_row = std::min(ed.cursor_row, line);
+  }
+  ed.current_line = line;
+  ed.cursor_col = std::clamp(place.col, 1, kLineWidth);
+  RedrawWindow(s, ed, v, 1, false);
+  DrawStatusLine(s, ed, v);
+  ShowTextForm(s, ed);
+}
+
 }  // namespace
 
-void EditingScreen(surface::Surface& s, EditorState& ed) {
+void EditingScreen(surface::Surface& s, EditorState& ed, bool at_cursor) {
   View v{};
-  OpenScreen(s, ed, v);
+  OpenScreen(s, ed, v, at_cursor);
   for (;;) {
     PrintAt(s, v.rows, 10, media::SignedNumberText(ed.current_line), ReversedMenuColours(ed.settings));
     const size_t index = static_cast<size_t>(ed.current_line);
-    std::string line = ed.buffer.text[index];
+    // Edited in the buffer itself, so that a recovery copy holds what is being typed.
+    std::string& text = ed.buffer.text[index];
     LineField field;
     field.row = ed.cursor_row;
     field.start_col = 1;
@@ -176,9 +225,8 @@ void EditingScreen(surface::Surface& s, EditorState& ed) {
     surface::MouseEvent mouse;
     field.mouse = &mouse;
     int offset = ed.cursor_col - 1;
-    const int code = LineEditor(s, ed, line, offset, field);
+    const int code = LineEditor(s, ed, text, offset, field);
     ed.cursor_col = offset + 1;
-    ed.buffer.text[index] = line;
     ed.line_count = std::max(ed.line_count, ed.last_typed_line);
 
     switch (code) {
@@ -189,19 +237,18 @@ void EditingScreen(surface::Surface& s, EditorState& ed) {
       case exit_code::kPgDn: PageDown(s, ed, v); break;
       case exit_code::kDeleteLine: DeleteLineKey(s, ed, v); break;
       case exit_code::kMarkLine: ToggleMark(ed, ed.current_line); break;
-      case exit_code::kCopyMarked:
-        CopyMarkedLines(ed, ed.current_line);
-        RedrawWindow(s, ed, v, ed.cursor_row, true);
-        break;
+      case exit_code::kCopyMarked: CopyMarkedKey(s, ed, v); break;
       case exit_code::kUnmarkAll:
         UnmarkAll(ed);
         RedrawWindow(s, ed, v, 1, false);
         break;
       case exit_code::kToggleRows:
         ed.settings.screen_rows = ed.settings.screen_rows == 25 ? 43 : 25;
-        OpenScreen(s, ed, v);
+        OpenScreen(s, ed, v, false);
         break;
       case exit_code::kMouse: MouseAction(s, ed, v, mouse); break;
+      case exit_code::kUndo: HistoryKey(s, ed, v, true); break;
+      case exit_code::kRedo: HistoryKey(s, ed, v, false); break;
       case exit_code::kEsc: surface::ClearScreen(s); return;
       default: break;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit_history.h"
+#include "editor/text_form.h"
 #include "surface/surface.h"
 
 namespace editor {
@@ -30,12 +32,24 @@ struct TextBuffer {
   std::vector<ColourPair> colours = std::vector<ColourPair>(kBufferLines + 1);
 };
 
+// Set by the error handler: how its message was answered. The commands test
+// it after their file and printer operations.
+enum class FileError {
+  None,
+  EscStruck,  // Esc: give the operation up
+  OtherKey,   // any other key: go on (a printer job starts again)
+};
+
 struct EditorSettings {
   int menu_fg = 7;
   int menu_bg = 0;
   int text_fg = 7;
   int text_bg = 0;
-  int insert_mode = 0;  // 0 overtype, -1 insert
+  bool insert_mode = false;  // typing inserts; otherwise it types over
+  // The number rondely.cnf keeps for the mode: -1 or 0 as the program writes
+  // them, or what a hand-edited file held (any other number inserts), written
+  // back as it was until Ins is struck.
+  int insert_number = 0;
   std::string line_drawing = "N";
   int screen_rows = 25;
 };
@@ -52,8 +66,9 @@ struct EditorState {
   std::string dos_command;
   std::vector<std::string> copy_buffer;
   EditorSettings settings;
-  // 0 none, 1 Esc struck at the error message, 2 any other key.
-  int file_error = 0;
+  // Where rondely.cnf was read from, and is written back to at quit.
+  std::string settings_file = "rondely.cnf";
+  FileError file_error = FileError::None;
   // Solid strips for the picture printer's progress display.
   surface::Image vertical_strip;
   surface::Image horizontal_strip;
@@ -61,6 +76,12 @@ struct EditorState {
   // before it throws changes away.
   std::vector<std::string> kept_text;
   int kept_line_count = 0;
+  // The form of the text's file, which a save writes it in, and the
+  // encoding asked for on the command line.
+  TextForm text_form;
+  EncodingChoice encoding_choice = EncodingChoice::Guess;
+  // What Ctrl+Z and Ctrl+R in the editing screen take back and give again.
+  EditHistory history;
 };
 
 inline ColourPair TextColours(const EditorSettings& st) { return {st.text_fg, st.text_bg}; }

@@ -19,7 +19,7 @@ void InstallErrorHandler(surface::Surface& s, EditorState& ed) {
     }
     surface::MoveCursor(s, 1, 2);
     surface::WriteText(s, "Error accessing output.  Strike [Esc] to exit, any other key to continue.");
-    ed.file_error = ReadKeyCode(s) == kKeyEsc ? 1 : 2;
+    ed.file_error = ReadKeyCode(s) == kKeyEsc ? FileError::EscStruck : FileError::OtherKey;
   };
 }
 

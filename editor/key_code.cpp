@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "surface/recovery_file.h"
 #include "surface/surface.h"
 
 namespace editor {
@@ -14,13 +15,13 @@ int KeyCode(const surface::KeyString& key) {
 }
 
 int ReadKeyCode(surface::Surface& s) {
-  const surface::KeyString key = surface::WaitKeys(s);
+  const surface::KeyString key = surface::WaitKeyKeepingWork(s);
   if (key.empty()) surface::EndProgram(s, 0);
   return KeyCode(key);
 }
 
 int ReadKeyOrMouse(surface::Surface& s, surface::MouseEvent& event) {
-  const surface::Input in = surface::WaitInput(s);
+  const surface::Input in = surface::WaitInputKeepingWork(s);
   if (in.mouse) {
     event = in.event;
     return kKeyMouse;

@@ -6,13 +6,15 @@
 
 namespace editor {
 
-// Ctrl+Q and Ctrl+Y belong to the line editor alone; the other control
+// Ctrl+Q, Ctrl+Y, Ctrl+Z and Ctrl+R belong to the line editor alone; the other control
 // characters are the surface's.
 constexpr int kKeyBackspace = surface::kBackspace;
 constexpr int kKeyTab = surface::kTab;
 constexpr int kKeyEnter = surface::kEnter;
 constexpr int kKeyCtrlQ = 17;
+constexpr int kKeyCtrlR = 18;  // redo, in the editing screen
 constexpr int kKeyCtrlY = 25;
+constexpr int kKeyCtrlZ = 26;  // undo, in the editing screen
 constexpr int kKeyEsc = surface::kEsc;
 
 constexpr int ExtendedCode(int scan) { return 256 * scan; }
@@ -34,8 +36,9 @@ constexpr int kAltAsterisk = surface::scan::kAlt1 + 7;  // Alt+8 on the main key
 // First byte + 256 x second byte; 0 for an empty key string.
 int KeyCode(const surface::KeyString& key);
 
-// Blocks for the next key. When no key can ever arrive (no front end left to
-// supply one) the program ends, as it would at the end of a key script.
+// Blocks for the next key, keeping the recovery copy of unsaved text
+// meanwhile. When no key can ever arrive (no front end left to supply one)
+// the program ends, as it would at the end of a key script.
 int ReadKeyCode(surface::Surface& s);
 
 // ReadKeyOrMouse's code for a mouse event; no key gives it.

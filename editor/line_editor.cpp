@@ -5,6 +5,7 @@
 #include "editor/help_pages.h"
 #include "editor/key_code.h"
 #include "editor/screen_text.h"
+#include "editor/undo_redo.h"
 #include "media/number_text.h"
 
 namespace editor {
@@ -38,11 +39,11 @@ void RemoveAt(std::string& text, int pos) {
   text.push_back(' ');
 }
 
-LineKeyResult EnterCharacter(std::string& text, int& offset, bool& delete_prefix, int insert_mode, int c) {
+LineKeyResult EnterCharacter(std::string& text, int& offset, bool& delete_prefix, bool insert_mode, int c) {
   const int width = static_cast<int>(text.size());
   LineKeyResult result{Effect::Entered, -1, false};
   const int at = offset;
-  if (insert_mode != 0) {
+  if (insert_mode) {
     text.insert(text.begin() + at, static_cast<char>(c));
     text.resize(static_cast<size_t>(width));
     result.blank_last_cell = text.back() == ' ';
@@ -70,7 +71,7 @@ void BlankAfterText(surface::Surface& s, const std::string& text, const LineFiel
 
 }  // namespace
 
-LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, int& insert_mode, int key) {
+LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, bool& insert_mode, int key) {
   const int width = static_cast<int>(text.size());
   if (width == 0) return Exit(exit_code::kEsc);
   offset = std::clamp(offset, 0, width - 1);
@@ -88,7 +89,7 @@ LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, 
     case kKeyTab:
       if (offset < width - 8) {
         offset += 8;
-        if (insert_mode != 0) {
+        if (insert_mode) {
           text.insert(at, 8, ' ');
           text.resize(static_cast<size_t>(width));
           // What was pushed off the end must leave the screen too.
@@ -108,7 +109,7 @@ LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, 
   if (key % 256 != 0) return {Effect::Beep, -1, false};
 
   switch (key / 256) {
-    case surface::scan::kIns: insert_mode = insert_mode != 0 ? 0 : -1; return {};
+    case surface::scan::kIns: insert_mode = !insert_mode; return {};
     case surface::scan::kDel:
       if (text == std::string(kLineWidth, ' ')) return Exit(exit_code::kDeleteLine);
       RemoveAt(text, offset);
@@ -153,30 +154,49 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
   const int width = static_cast<int>(text.size());
   if (width == 0) return exit_code::kEsc;
   bool delete_prefix = false;
+  const bool history = field.line_number > 0;
+  LineRun run;
   for (;;) {
     offset = std::clamp(offset, 0, width - 1);
     PrintAt(s, field.indicator_row, 26, media::SignedNumberText(offset + 1), field.indicator_colours);
     surface::MoveCursor(s, field.row, field.start_col, 0);
     surface::SetColors(s, field.colours.fg, field.colours.bg);
     surface::WriteText(s, TrimRight(text));
-    const bool insert = ed.settings.insert_mode != 0;
+    const bool insert = ed.settings.insert_mode;
     surface::MoveCursor(s, field.row, field.start_col + offset, 1, insert ? 6 : 1, 7);
 
     const int key = field.mouse ? ReadKeyOrMouse(s, *field.mouse) : ReadKeyCode(s);
     if (key == kKeyMouse) {
       using Kind = surface::MouseEvent::Kind;
       const Kind kind = field.mouse->kind;
-      if (kind == Kind::Press || kind == Kind::Drag || kind == Kind::Wheel) return exit_code::kMouse;
-      continue;
+      if (kind != Kind::Press && kind != Kind::Drag && kind != Kind::Wheel) continue;
+      // The caller moves the cursor: that ends a typing run as any key that is no typing does.
+      if (history) EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
+      return exit_code::kMouse;
     }
+    if (history && (key == kKeyCtrlZ || key == kKeyCtrlR)) {
+      EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
+      return key == kKeyCtrlZ ? exit_code::kUndo : exit_code::kRedo;
+    }
+    const std::string older = text;
+    const int older_offset = offset, older_last_typed = ed.last_typed_line;
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);
+    // The editing screen's column follows every key, so a recovery copy has the cursor where it is.
+    if (field.line_number > 0) ed.cursor_col = std::clamp(offset, 0, width - 1) + 1;
+    // Ins struck: the settings file's own number for the mode no longer holds.
+    if (ed.settings.insert_mode != insert) ed.settings.insert_number = 0;
+    if (history) {
+      if (r.effect == Effect::Entered) ed.last_typed_line = field.line_number;
+      // A key that ends the edit changes nothing and ends the run.
+      NoteLineKey(ed, run, field.line_number, KindOfLineKey(key, r, text != older),
+                  {older, older_offset, older_last_typed}, {text, offset, ed.last_typed_line});
+    }
     switch (r.effect) {
       case Effect::Exit: return r.exit_code;
       case Effect::Beep: Beep(s); break;
       case Effect::ShowHelp: ShowHelp(s); break;
       case Effect::ShowChart: ShowChart(s); break;
       case Effect::Entered:
-        if (field.line_number > 0) ed.last_typed_line = field.line_number;
         if (r.blank_last_cell) {
           // A blank cell after the text, like every other one on the row.
           surface::MoveCursor(s, field.row, field.start_col + width - 1, 0);

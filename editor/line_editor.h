@@ -21,7 +21,10 @@ constexpr int kCopyMarked = 7;
 constexpr int kUnmarkAll = 8;
 constexpr int kEsc = 9;
 constexpr int kToggleRows = 10;
-constexpr int kMouse = 11;  // a mouse event the caller acts on
+// Ctrl+Z and Ctrl+R, which end the edit only in the editing screen.
+constexpr int kUndo = 11;
+constexpr int kRedo = 12;
+constexpr int kMouse = 13;  // a mouse event the caller acts on
 }  // namespace exit_code
 
 // What one key did to the edited string.
@@ -35,7 +38,7 @@ struct LineKeyResult {
 
 // Applies one key to `text` (whose width never changes) with the cursor at
 // `offset`. `delete_prefix` is the Ctrl-Q state; `insert_mode` may be toggled.
-LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, int& insert_mode, int key);
+LineKeyResult ApplyLineKey(std::string& text, int& offset, bool& delete_prefix, bool& insert_mode, int key);
 
 // Where and how the edited string is shown.
 struct LineField {
@@ -44,8 +47,9 @@ struct LineField {
   ColourPair colours;
   int indicator_row = 25;  // row of the column indicator (column 26)
   ColourPair indicator_colours;
-  // The editing screen's line: entering a character makes it the last typed line.
-  // 0 in field mode, where nothing is recorded.
+  // The editing screen's line: entering a character makes it the last typed
+  // line, edits become steps of the undo history, and Ctrl+Z and Ctrl+R end
+  // the edit. 0 in field mode, where nothing is recorded and both beep.
   int line_number = 0;
   // Where the editing screen takes a press of the left button or a turn of
   // the wheel, which end the edit with kMouse; null: the mouse does nothing.

@@ -51,7 +51,7 @@ void ToggleMark(EditorState& ed, int line) {
 void CopyMarkedLines(EditorState& ed, int line) {
   const EditorSettings& st = ed.settings;
   TextBuffer& b = ed.buffer;
-  if (st.insert_mode != 0 && ed.line_count < 1599) {
+  if (st.insert_mode && ed.line_count < 1599) {
     ed.copy_buffer.clear();
     for (int i = 1; i <= kBufferLines; ++i) {
       if (!IsMarked(st, b.colours[static_cast<size_t>(i)])) continue;

@@ -1,4 +1,5 @@
 // RONDELY: a full-screen editor for plain text files of up to 1600 lines.
+#include "editor/editing_screen.h"
 #include "editor/editor_state.h"
 #include "editor/main_menu.h"
 #include "editor/startup.h"
@@ -12,7 +13,10 @@ int main(int argc, char** argv) {
   surface::Surface s;
   launch::StartSurface(s, options, "RONDELY");
   editor::EditorState ed;
+  ed.encoding_choice = editor::EncodingChoiceNamed(options.encoding);
   // The command line comes in the system's encoding; the editor's names are code page 437.
-  editor::StartEditor(s, ed, surface::Utf8NameToCp437(options.argument));
+  if (editor::StartEditor(s, ed, surface::Utf8NameToCp437(options.argument))) {
+    editor::EditingScreen(s, ed, true);
+  }
   editor::MainMenu(s, ed);
 }

@@ -15,6 +15,7 @@
 #include "editor/quit_prompt.h"
 #include "editor/screen_text.h"
 #include "editor/text_files.h"
+#include "editor/undo_redo.h"
 #include "media/number_text.h"
 #include "surface/cp437.h"
 
@@ -68,8 +69,9 @@ void DrawMenu(surface::Surface& s, EditorState& ed) {
 void LoadPrompt(surface::Surface& s, EditorState& ed) {
   std::string name;
   if (!NamePrompt(s, ed, "File Name: ", 15, ed.file_name, name)) return;
+  const std::string previous_name = ed.file_name;
   ed.file_name = name;
-  if (!name.empty()) LoadFile(s, ed);
+  if (!name.empty() && !LoadFile(s, ed)) ed.file_name = previous_name;
 }
 
 // Every line takes the new text colours, which also removes all marks.
@@ -85,8 +87,19 @@ void RunItem(surface::Surface& s, EditorState& ed, char item, bool by_enter) {
     case 'E': EditingScreen(s, ed); break;
     case 'P': PrintPrompt(s, ed); break;
     case 'S': SaveFile(s, ed); break;
-    case 'L': LoadPrompt(s, ed); break;
-    case 'A': AppendFile(s, ed); break;
+    case 'L': {
+      // Undo gives back the text a load replaced, with its name and what counted as saved.
+      const TextSnapshot before = TakeSnapshot(ed, true);
+      LoadPrompt(s, ed);
+      RecordFileChange(ed, before);
+      break;
+    }
+    case 'A': {
+      const TextSnapshot before = TakeSnapshot(ed);
+      AppendFile(s, ed);
+      RecordFileChange(ed, before);
+      break;
+    }
     case 'M':
       ColourScreen(s,
                    by_enter ? "Edit Foreground and Background Colors for Screen and your Menu Title:"

@@ -9,7 +9,9 @@
 #include "editor/screen_text.h"
 #include "editor/settings_file.h"
 #include "editor/text_files.h"
+#include "editor/text_recovery.h"
 #include "surface/cp437.h"
+#include "surface/user_folders.h"
 
 namespace editor {
 
@@ -48,23 +50,30 @@ void TitleScreen(surface::Surface& s, const EditorSettings& st) {
 
 }  // namespace
 
-void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument) {
+bool StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument) {
   CaptureProgressStrips(s, ed);
-  LoadSettings(s, ed.settings);
+  ed.settings_file = surface::SettingsFilePlace(s, kSettingsFileName);
+  LoadSettings(s, ed.settings, ed.settings_file);
   for (ColourPair& c : ed.buffer.colours) c = TextColours(ed.settings);
   // A command-line file that cannot be read gets the error handler's message
   // and the editor goes on with an empty buffer.
   InstallErrorHandler(s, ed);
   NoteTextKept(ed);
+  ed.text_form = NewTextForm(ed.encoding_choice);
+  ShowTextForm(s, ed);
   s.unsaved_work = [&ed] { return HoldsUnsavedText(ed); };
+  KeepEditorWork(s, ed);
+  if (RecoverText(s, ed)) return true;
   // The name is kept as typed: it finds its own file before a twin that differs only in case.
   const std::string name(argument);
   if (!name.empty() && name != " ") {
     ed.file_name = name;
-    LoadFile(s, ed);
-    return;
+    // A file the buffer cannot hold leaves no name behind, so a save cannot write over it.
+    if (!LoadFile(s, ed)) ed.file_name.clear();
+    return false;
   }
   TitleScreen(s, ed.settings);
+  return false;
 }
 
 }  // namespace editor

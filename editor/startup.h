@@ -7,8 +7,10 @@
 
 namespace editor {
 
-// Start-up: the progress strips, rondely.cnf, the empty buffer, then the
-// command-line file (`argument`) or the title screen.
-void StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument);
+// Start-up: the progress strips, rondely.cnf, the empty buffer, the
+// question about a text a cut-off run left unsaved, then the command-line
+// file (`argument`) or the title screen. True when a text was recovered
+// instead: the editing screen is then to open at its cursor.
+bool StartEditor(surface::Surface& s, EditorState& ed, std::string_view argument);
 
 }  // namespace editor

@@ -13,6 +13,7 @@
 #include "surface/headless/headless.h"
 #include "surface/save_journal.h"
 #include "surface/sdl/window_module.h"
+#include "surface/user_folders.h"
 
 namespace launch {
 
@@ -85,12 +86,19 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
   const std::string dir = headless ? options.state_dir : surface::DefaultStateFolder(options.program);
   if (dir.empty()) return;
   std::string why;
-  if (!surface::PrepareStateFolder(dir, why)) {
-    std::fprintf(stderr, "%s: cannot use the state folder %s (%s); saves go on without their journal\n",
+  if (!surface::PrepareUserFolder(dir, why)) {
+    std::fprintf(stderr,
+                 "%s: cannot use the state folder %s (%s); saves go on without their journal and work without "
+                 "recovery files\n",
                  options.program.c_str(), dir.c_str(), why.c_str());
     return;
   }
-  s.state_dir = dir;
+  // Absolute, so that a program that changes its folder (a shell "cd") keeps using the same one.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  s.state_dir = ec ? dir : absolute.lexically_normal().string();
+  // A recovery copy cut off while it was written leaves a temporary here.
+  surface::SweepLeftovers(s, s.state_dir);
   if (!headless) {
     for (const char* peer : {"kalmoth", "rondely"}) {
       if (options.program != peer) s.peer_state_dirs.push_back(surface::DefaultStateFolder(peer));
@@ -101,6 +109,14 @@ void SetStateFolders(surface::Surface& s, const surface::Options& options, bool 
   for (const std::string& line : surface::RecoverInterruptedSaves(dirs)) {
     std::fprintf(stderr, "%s: %s\n", options.program.c_str(), line.c_str());
   }
+}
+
+// --record: a recording that cannot be made stops the start, as a bad option does.
+void StartRecording(surface::Surface& s, const surface::Options& options, const char* title) {
+  if (options.record.empty()) return;
+  std::string why;
+  if (!surface::StartKeyRecording(s, options.record, why))
+    FailStart(title, "cannot record to " + options.record + " (" + why + ")");
 }
 
 }  // namespace
@@ -121,11 +137,14 @@ void StartSurface(surface::Surface& s, const surface::Options& options, const ch
     }
     surface::AttachHeadless(s, std::move(config));
     SetStateFolders(s, options, true);
+    StartRecording(s, options, title);
     return;
   }
   if (options.frontend == "sdl" || DisplayNamed()) {
     if (!AttachWindow(s, options, title, error)) FailStart(title, error);
     SetStateFolders(s, options, false);
+    s.config_dir = surface::DefaultConfigFolder(options.program);
+    StartRecording(s, options, title);
     return;
   }
   FailStart(title, std::string("no display to open a window on") + kHeadlessHint);

@@ -2,6 +2,7 @@
 #include "media/screen_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,51 @@ uint8_t* PutRecord(uint8_t* at, int a, int b, int c, int d) {
     *at++ = static_cast<uint8_t>(u >> 8);
   }
   return at;
+}
+
+// Writes one run record at `at`: the fields are within 0-32767, so the record
+// is one little-endian 64-bit word, stored at once (a byte at a time was most
+// of a worst-case save).
+uint8_t* PutRun(uint8_t* at, int start_x, int row, int end_x, int attr) {
+  const uint64_t word = static_cast<uint64_t>(start_x) | static_cast<uint64_t>(row) << 16 |
+                        static_cast<uint64_t>(end_x) << 32 | static_cast<uint64_t>(attr) << 48;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &word, sizeof word);
+    return at + sizeof word;
+  } else {
+    return PutRecord(at, start_x, row, end_x, attr);
+  }
+}
+
+// The number of runs the row of `width` pixels gives: a run starts at every
+// pixel that is not black and differs from its left neighbour (the first
+// pixel's neighbour counting as black). Eight pixels are looked at a word at a
+// time: attributes are below 16, so adding 0x7F to a byte sets its top bit
+// exactly when the byte is not 0, and never carries into the next.
+size_t RunsInRow(const uint8_t* row, int width) {
+  constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0FULL;
+  constexpr uint64_t kAdd = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kTop = 0x8080808080808080ULL;
+  size_t runs = 0;
+  uint8_t left = 0;
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; x + 8 <= width; x += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + x, sizeof word);
+      word &= kLow;
+      const uint64_t lefts = word << 8 | left;
+      const uint64_t starts = ((word + kAdd) & ((word ^ lefts) + kAdd)) & kTop;
+      runs += static_cast<size_t>(std::popcount(starts));
+      left = static_cast<uint8_t>(word >> 56);
+    }
+  }
+  for (; x < width; ++x) {
+    const uint8_t attr = row[x] & 15;
+    runs += attr != 0 && attr != left;
+    left = attr;
+  }
+  return runs;
 }
 
 // Corners sorted and clamped to the page.
@@ -112,35 +158,41 @@ std::vector<uint8_t> EncodeScreenFile(surface::Surface& s, const ScreenRect& are
                                       const ScreenFileRowHook& before_row) {
   const ScreenRect r = OnPage(area);
   const int width = r.right - r.left + 1;
-  std::vector<uint8_t> out(kScreenFileRecordBytes);
-  PutRecord(out.data(), width, r.bottom - r.top + 1, 0, 0);
+  const int height = r.bottom - r.top + 1;
 
   // The page memory is read directly: a pixel at a time through ReadPixel
   // would be several times slower on a busy picture. A missing page reads black.
-  const std::vector<uint8_t>* page = nullptr;
+  const uint8_t* page = nullptr;
   if (s.active_page >= 0 && s.active_page < surface::kGraphicsPages &&
       s.pages[static_cast<size_t>(s.active_page)].size() == static_cast<size_t>(surface::kWidth) * surface::kHeight)
-    page = &s.pages[static_cast<size_t>(s.active_page)];
+    page = s.pages[static_cast<size_t>(s.active_page)].data();
 
+  // Each row is taken as its hook leaves it and its runs counted, so that the
+  // file is sized once: grown row by row, its copies and page faults were half
+  // of a worst-case save. A hook may draw on rows still to come, so they are
+  // encoded from the rows taken, not from the page.
+  std::vector<uint8_t> rows(page ? static_cast<size_t>(width) * height : 0);
+  size_t runs = 0;
   for (int y = r.top; y <= r.bottom; ++y) {
     if (before_row) before_row(y);
     if (!page) continue;
-    const uint8_t* row = page->data() + static_cast<size_t>(y) * surface::kWidth + r.left;
-    const int row_number = y - r.top + 1;
-    // Room for the most runs a row can hold, given back once the row is done:
-    // a byte at a time through push_back would double the worst case's time.
-    const size_t used = out.size();
-    out.resize(used + static_cast<size_t>(width) * kScreenFileRecordBytes);
-    uint8_t* at = out.data() + used;
+    uint8_t* taken = rows.data() + static_cast<size_t>(y - r.top) * width;
+    std::memcpy(taken, page + static_cast<size_t>(y) * surface::kWidth + r.left, static_cast<size_t>(width));
+    runs += RunsInRow(taken, width);
+  }
+
+  std::vector<uint8_t> out((1 + runs) * kScreenFileRecordBytes);
+  uint8_t* at = PutRecord(out.data(), width, height, 0, 0);
+  for (int row_number = 1; page && row_number <= height; ++row_number) {
+    const uint8_t* row = rows.data() + static_cast<size_t>(row_number - 1) * width;
     for (int x = 0; x < width; ++x) {
       const uint8_t attr = row[x] & 15;
       if (attr == 0) continue;
       const int start = x;
       // The run ends at the rectangle's right edge even if the colour goes on.
       while (x + 1 < width && (row[x + 1] & 15) == attr) ++x;
-      at = PutRecord(at, start, row_number, x + 1, attr);
+      at = PutRun(at, start, row_number, x + 1, attr);
     }
-    out.resize(static_cast<size_t>(at - out.data()));
   }
   return out;
 }
@@ -156,7 +208,7 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes) {
   const ScreenFileHeader header = ReadScreenFileHeader(bytes);
   if (header.width < 1 || header.height < 1) {
     char text[80];
-    std::snprintf(text, sizeof text, "Damaged picture file: a size of %d x %d pixels cannot be drawn.", header.width,
+    std::snprintf(text, sizeof text, "Damaged picture: a size of %d x %d cannot be drawn.", header.width,
                   header.height);
     return Refuse(text);
   }
@@ -170,7 +222,7 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes) {
       fault = "lies outside the picture";
     if (fault) {
       char text[80];
-      std::snprintf(text, sizeof text, "Damaged picture file: record %lld %s.", static_cast<long long>(k), fault);
+      std::snprintf(text, sizeof text, "Damaged picture: record %lld %s.", static_cast<long long>(k), fault);
       return Refuse(text);
     }
   }
@@ -182,8 +234,14 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes) {
 }
 
 bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenRect& target) {
-  const ScreenFileCheck check = CheckScreenFile(bytes);
-  if (!check.ok) return false;
+  return DrawScreenFile(s, bytes, CheckScreenFile(bytes), target);
+}
+
+bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenFileCheck& check,
+                    const ScreenRect& target) {
+  if (!check.ok || ScreenFileRecordCount(bytes) != check.runs + 1) return false;
+  const ScreenFileHeader header = ReadScreenFileHeader(bytes);
+  if (header.width != check.header.width || header.height != check.header.height) return false;
   const ScreenRect r = OnPage(target);
 
   // The viewport on the target is what a box per run through FillBox would

@@ -30,6 +30,7 @@ struct ScreenRect {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // The whole drawing area below the status line, which whole-screen files hold.
@@ -72,10 +73,14 @@ std::vector<uint8_t> EncodeScreenFile(surface::Surface& s, const ScreenRect& are
 bool WriteScreenFile(surface::Surface& s, std::string_view name, const ScreenRect& area,
                      const ScreenFileRowHook& before_row = {});
 
+// The longest refusal message of a file of fewer than 10 000 000 records (80 MB),
+// so that a status line of 78 columns has room beside it for a hint to strike a key.
+constexpr size_t kScreenFileMessageChars = 61;
+
 // What CheckScreenFile found.
 struct ScreenFileCheck {
   bool ok = false;
-  std::string message;  // why the file is refused, short enough for the status line; empty when ok
+  std::string message;  // why the file is refused (see kScreenFileMessageChars); empty when ok
   ScreenFileHeader header;
   int64_t runs = 0;  // whole run records after the header
 };
@@ -96,5 +101,11 @@ ScreenFileCheck CheckScreenFile(std::span<const uint8_t> bytes);
 // caller has cleared the target. A file that CheckScreenFile refuses draws
 // nothing and gives false.
 bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenRect& target);
+// The same for bytes the caller has checked already, so that a load looks at
+// them once: `check` is what CheckScreenFile gave for these very bytes. A
+// refusal, or a check whose header and run count the bytes do not hold, draws
+// nothing and gives false.
+bool DrawScreenFile(surface::Surface& s, std::span<const uint8_t> bytes, const ScreenFileCheck& check,
+                    const ScreenRect& target);
 
 }  // namespace media

@@ -7,6 +7,7 @@
 
 #include "paint/core/core_state.h"
 #include "paint/files/files_state.h"
+#include "paint/fill/pattern_set.h"
 #include "paint/graph/graph_data.h"
 #include "paint/present/present_state.h"
 #include "surface/surface.h"
@@ -14,16 +15,16 @@
 namespace paint {
 
 struct PaintState : CoreState {
-  int background = 0;   // the colour attribute 0 is shown in (SetColors' background)
-  int cancel_flag = 0;  // 5 when the file chooser was left or named a missing file
+  int background = 0;  // the colour attribute 0 is shown in (SetColors' background)
   // The general image buffer the drawing tools and the move command share.
   surface::Image scratch_image;
-  FilesState files;  // transfer area, shared file name, clipboard
+  FilesState files;  // transfer area, clipboard
   // The slide show's delay, kept for the whole run.
   PresentState present;
-  // The graph generator's data, kept for the whole run, and its reordering copies.
+  // The graph generator's data, kept for the whole run.
   GraphData graph;
-  GraphScratch graph_scratch;
+  // Where the pattern file was read from, and is written back to at quit.
+  std::string pattern_file{kPatternFileName};
 };
 
 }  // namespace paint

@@ -23,12 +23,6 @@ namespace paint {
 
 namespace {
 
-// Core's own commands take the part of the state core knows.
-template <void (*Command)(surface::Surface&, CoreState&)>
-void OnCore(surface::Surface& s, PaintState& p) {
-  Command(s, p);
-}
-
 constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {'D', "draw", OnCore<SelectDraw>},
     {'E', "erase", OnCore<SelectErase>},

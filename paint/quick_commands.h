@@ -5,8 +5,16 @@
 #include <span>
 
 #include "paint/core/command_table.h"
+#include "paint/paint_state.h"
 
 namespace paint {
+
+// A row's action for one of core's own commands, which take the part of the
+// state core knows.
+template <void (*Command)(surface::Surface&, CoreState&)>
+void OnCore(surface::Surface& s, PaintState& p) {
+  Command(s, p);
+}
 
 // Every one-key command of the command loop, one row per key.
 std::span<const QuickCommand> QuickCommands();

@@ -5,6 +5,7 @@
 #include "paint/core/screen_text.h"
 #include "paint/fill/pattern_set.h"
 #include "paint/quick_commands.h"
+#include "surface/recovery_file.h"
 
 namespace paint {
 
@@ -17,7 +18,9 @@ void QuitSequence(surface::Surface& s, PaintState& p) {
     ResetPenMode(p);
     return;
   }
-  SavePatternFile(s, p.patterns);
+  SavePatternFile(s, p.patterns, p.pattern_file);
+  // Quitting is the user's choice to let unsaved work go.
+  surface::DropRecoveryCopy(s);
   surface::EndProgram(s, 0);
 }
 

@@ -3,10 +3,16 @@
 set -e
 # clang and libclang-rt-14-dev (its libFuzzer) build `make fuzz`; bubblewrap is
 # the key storms' sandbox; libxtst-dev and openbox serve the window tests
-# (typing with XTest, a window manager to close and grab under).
+# (typing with XTest, a window manager to close and grab under); libcairo2-dev
+# is lptview's PDF writer, poppler-utils reads its PDFs back in the tests;
+# lintian, desktop-file-utils, appstream, man-db and dpkg-dev check the Debian
+# package that `make deb` builds (dpkg-shlibdeps computes its dependencies);
+# emscripten with node-acorn builds `make web`, and chromium with nodejs and
+# puppeteer-core (from npm, below) drive the page in its test.
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
-clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox"
+clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils \
+lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
 # the programs against: OpenCV's flood fill and vim's load and save. Nothing
 # else needs them.
@@ -21,7 +27,22 @@ for p in $PACKAGES; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
+
+# The page's test drives Chromium with puppeteer-core, installed beside it
+# from npm at the version its lock file names (it downloads no browser).
+install_page_test_modules() {
+  here=$(cd "$(dirname "$0")/.." && pwd)
+  [ -d "$here/web/tests/node_modules/puppeteer-core" ] && return 0
+  if [ "${1:-}" = "bench" ]; then return 0; fi
+  npm ci --prefix "$here/web/tests" --no-audit --no-fund --loglevel=error >/dev/null
+}
+
+if [ -z "$missing" ]; then
+  install_page_test_modules "${1:-}"
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
@@ -36,3 +57,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+install_page_test_modules "${1:-}"

@@ -148,6 +148,46 @@ void ChangeDirectory(Surface& s, std::string_view name) {
     ShowLine(s, "Invalid directory");
 }
 
+// ---------------------------------------------------------------- file descriptors
+
+// A file descriptor closed when it goes, so that no way out of a command,
+// a failing one included, leaves one open.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Close(); }
+
+  int get() const { return fd_; }  // -1 when closed
+  bool open() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A pipe's two ends, closed on exec; false, with errno set, when the system has none to give.
+bool OpenPipe(FileDescriptor& read_end, FileDescriptor& write_end) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  read_end = FileDescriptor(fds[0]);
+  write_end = FileDescriptor(fds[1]);
+  return true;
+}
+
 // ---------------------------------------------------------------- keyboard input
 
 // What the keyboard gives a running command, as a line-at-a-time terminal
@@ -156,8 +196,8 @@ void ChangeDirectory(Surface& s, std::string_view name) {
 // sent with Enter; keys the command never took are handed back at its end,
 // so that they reach whatever reads next, as keys typed ahead always did.
 struct CommandInput {
-  int fd = -1;       // our end of the command's input; -1 once that has ended
-  std::string line;  // typed, not sent yet (CP437)
+  FileDescriptor fd;  // our end of the command's input; closed once that has ended
+  std::string line;   // typed, not sent yet (CP437)
   // Where the typed line is shown, and how many of its characters are.
   int echo_row = 0;
   int echo_col = 0;
@@ -169,7 +209,7 @@ struct CommandInput {
   // Once no key can come again, our end is closed so that the command sees
   // the end of its input; this read end of the same pipe still tells what it
   // left unread.
-  int unread_probe = -1;
+  FileDescriptor unread_probe;
 };
 
 void HideEcho(Surface& s, CommandInput& in) {
@@ -217,7 +257,7 @@ ssize_t WriteWithoutBrokenPipe(int fd, const char* data, size_t size) {
 // The keys sent that the command has not read, oldest first; forgets all sent.
 std::deque<KeyString> TakeUnread(CommandInput& in) {
   int in_pipe = 0;
-  const int pipe_fd = in.fd >= 0 ? in.fd : in.unread_probe;
+  const int pipe_fd = in.fd.open() ? in.fd.get() : in.unread_probe.get();
   if (pipe_fd < 0 || ioctl(pipe_fd, FIONREAD, &in_pipe) != 0) in_pipe = 0;
   size_t unread = in.queued.size() + static_cast<size_t>(std::max(in_pipe, 0));
   std::deque<KeyString> keys;
@@ -237,7 +277,7 @@ std::deque<KeyString> TakeUnread(CommandInput& in) {
 // reading); otherwise they are dropped (Ctrl+C) or stay in the pipe for the
 // command to read before its end of input (Ctrl+Z).
 void EndInput(Surface& s, CommandInput& in, bool hand_back) {
-  if (in.fd < 0 && in.unread_probe < 0) return;
+  if (!in.fd.open() && !in.unread_probe.open()) return;
   HideEcho(s, in);
   if (hand_back) {
     std::deque<KeyString> keys = TakeUnread(in);
@@ -247,16 +287,14 @@ void EndInput(Surface& s, CommandInput& in, bool hand_back) {
   in.line.clear();
   in.sent.clear();
   in.queued.clear();
-  if (in.fd >= 0) close(in.fd);
-  in.fd = -1;
-  if (in.unread_probe >= 0) close(in.unread_probe);
-  in.unread_probe = -1;
+  in.fd.Close();
+  in.unread_probe.Close();
 }
 
 // Gives the pipe what it takes now; a command that no longer reads ends the input.
 void FlushInput(Surface& s, CommandInput& in) {
-  while (in.fd >= 0 && !in.queued.empty()) {
-    const ssize_t n = WriteWithoutBrokenPipe(in.fd, in.queued.data(), in.queued.size());
+  while (in.fd.open() && !in.queued.empty()) {
+    const ssize_t n = WriteWithoutBrokenPipe(in.fd.get(), in.queued.data(), in.queued.size());
     if (n > 0) {
       in.queued.erase(0, static_cast<size_t>(n));
       continue;
@@ -272,13 +310,12 @@ void FlushInput(Surface& s, CommandInput& in) {
 // of waiting for ever. What was typed or sent and not read is still handed
 // back when the command is over, as at any other end.
 void EndKeyboard(Surface& s, CommandInput& in) {
-  if (in.fd < 0) return;
+  if (!in.fd.open()) return;
   FlushInput(s, in);
-  if (in.fd < 0) return;
-  const std::string self = "/proc/self/fd/" + std::to_string(in.fd);
-  in.unread_probe = open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  close(in.fd);
-  in.fd = -1;
+  if (!in.fd.open()) return;
+  const std::string self = "/proc/self/fd/" + std::to_string(in.fd.get());
+  in.unread_probe = FileDescriptor(open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  in.fd.Close();
 }
 
 // Sends the typed line, with a line end unless the input ends after it.
@@ -327,7 +364,7 @@ void TypeKey(Surface& s, CommandInput& in, const KeyString& key, pid_t group) {
     }
     return;
   }
-  if (in.fd < 0) {
+  if (!in.fd.open()) {
     in.kept.push_back(key);
     return;
   }
@@ -404,108 +441,145 @@ void HandBackKeys(Surface& s, CommandInput& in) {
   in.kept.clear();
 }
 
+#ifdef __EMSCRIPTEN__
+// A web page has no system to run commands on: the command processor says so.
+void RunShell(Surface& s, const std::string&) { WriteText(s, "Commands cannot be run in a web page.", true); }
+#else
+// A shell being run: its process, our end of its output and what the
+// output has left unshown, and where the run has got to.
+struct ShellRun {
+  pid_t child = -1;
+  FileDescriptor output;  // closed once every writer has closed it
+  std::string pending;    // the start of a character the output has not finished
+  bool ended = false;
+  size_t drain_left = 0;  // once ended, what is still read of what it left in the pipe
+  Clock::time_point started{};
+  Clock::time_point interrupted_at{};
+  bool killed = false;
+};
+
+void ReportStartFailure(Surface& s, int error) {
+  ReportError(s, error == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
+}
+
+// Starts the shell with a pipe for its input and one for its output and
+// errors; false, with the error reported, when it could not be started.
+bool StartShell(Surface& s, const std::string& line, ShellRun& run, CommandInput& in) {
+  FileDescriptor output_read, output_write, input_read, input_write;
+  if (!OpenPipe(output_read, output_write) || !OpenPipe(input_read, input_write)) {
+    ReportStartFailure(s, errno);
+    return false;
+  }
+  // A command that does not read must never make us wait to write.
+  fcntl(input_write.get(), F_SETFL, fcntl(input_write.get(), F_GETFL) | O_NONBLOCK);
+  const int spawned = SpawnShell(line, input_read.get(), output_write.get(), run.child);
+  // The shell's own ends close here, so that the output ends when its last writer does.
+  input_read.Close();
+  output_write.Close();
+  if (spawned != 0) {
+    ReportStartFailure(s, spawned);
+    return false;
+  }
+  run.started = Clock::now();
+  run.output = std::move(output_read);
+  in.fd = std::move(input_write);
+  return true;
+}
+
+// Notes the shell's end once it has come. A job the command left running in
+// the background ("prog &") may hold the pipe open for as long as it likes;
+// the command is done when the shell is.
+void NoteShellEnd(ShellRun& run, const CommandInput& in) {
+  if (run.ended || !ShellEnded(run.child)) return;
+  run.ended = true;
+  run.drain_left = kDrainBytes;
+  // What ignored the interrupt goes with the shell.
+  if (in.interrupted) kill(-run.child, SIGKILL);
+  int status = 0;
+  while (waitpid(run.child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// What one round of output left to do.
+struct OutputRound {
+  bool over = false;   // the run is done
+  bool again = false;  // start the next round without the keyboard
+  bool quiet = false;  // no output came in the round's wait
+};
+
+// Waits up to one round for output (not at all once the shell has ended) and
+// shows what came.
+OutputRound ShowOutputRound(Surface& s, ShellRun& run, CommandInput& in) {
+  pollfd ready{run.output.get(), POLLIN, 0};
+  const int got_ready = poll(&ready, 1, run.ended ? 0 : kRoundMs);
+  if (got_ready > 0) {
+    char buffer[4096];
+    const ssize_t n = read(run.output.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return {.again = true};
+    if (n <= 0) {
+      // Every writer has closed the output; the shell may still be running.
+      run.output.Close();
+      return {.again = true};
+    }
+    HideEcho(s, in);
+    ShowOutput(s, run.pending, std::string_view(buffer, static_cast<size_t>(n)));
+    ShowEcho(s, in);
+    if (s.front_end.tick) s.front_end.tick(s);
+    if (run.ended) {
+      if (run.drain_left <= static_cast<size_t>(n)) return {.over = true};
+      run.drain_left -= static_cast<size_t>(n);
+    }
+  } else if (run.ended) {
+    return {.over = true};
+  }
+  return {.again = run.ended, .quiet = got_ready == 0};
+}
+
+// One round of the keyboard while the shell runs: the interrupt's grace, then
+// one key for the command, as fast as anyone types, so that a key script's
+// steps come one at a time while the command runs.
+void KeyboardRound(Surface& s, ShellRun& run, CommandInput& in, bool quiet) {
+  const Clock::time_point now = Clock::now();
+  if (in.interrupted && !run.killed && now - run.interrupted_at >= kInterruptGrace) {
+    kill(-run.child, SIGKILL);
+    run.killed = true;
+  }
+  if (now - run.started < kKeyboardDelay) {
+    // A quiet command still lets the window take its events now and then.
+    if (quiet && s.front_end.tick) s.front_end.tick(s);
+    return;
+  }
+  const KeyString key = PollKey(s);
+  if (!key.empty()) {
+    const bool first_interrupt = IsInterruptKey(key) && !in.interrupted;
+    TypeKey(s, in, key, run.child);
+    if (first_interrupt) run.interrupted_at = Clock::now();
+  } else if (quiet && s.front_end.wait) {
+    s.front_end.wait(s, kRoundSeconds);
+  } else if (quiet && s.front_end.tick) {
+    s.front_end.tick(s);
+  }
+  FlushInput(s, in);
+}
+
 // Runs the line with /bin/sh -c, output and errors shown as they come, the
 // keys as its input.
 void RunShell(Surface& s, const std::string& line) {
-  int out_fds[2];
-  if (pipe2(out_fds, O_CLOEXEC) != 0) {
-    ReportError(s, errno == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
-    return;
-  }
-  int in_fds[2];
-  if (pipe2(in_fds, O_CLOEXEC) != 0) {
-    const int e = errno;
-    close(out_fds[0]);
-    close(out_fds[1]);
-    ReportError(s, e == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
-    return;
-  }
-  // A command that does not read must never make us wait to write.
-  fcntl(in_fds[1], F_SETFL, fcntl(in_fds[1], F_GETFL) | O_NONBLOCK);
-  pid_t child = -1;
-  const int spawned = SpawnShell(line, in_fds[0], out_fds[1], child);
-  close(in_fds[0]);
-  close(out_fds[1]);
-  if (spawned != 0) {
-    close(in_fds[1]);
-    close(out_fds[0]);
-    ReportError(s, spawned == ENOMEM ? err::kOutOfMemory : err::kIllegalFunctionCall);
-    return;
-  }
-  const Clock::time_point started = Clock::now();
-  Clock::time_point interrupted_at{};
-  bool killed = false;
+  ShellRun run;
   CommandInput in;
-  in.fd = in_fds[1];
-  std::string pending;
-  char buffer[4096];
-  int output = out_fds[0];
-  bool shell_ended = false;
-  size_t drain_left = 0;
+  if (!StartShell(s, line, run, in)) return;
   for (;;) {
-    // A job the command left running in the background ("prog &") may hold
-    // the pipe open for as long as it likes; the command is done when the shell is.
-    if (!shell_ended && ShellEnded(child)) {
-      shell_ended = true;
-      drain_left = kDrainBytes;
-      // What ignored the interrupt goes with the shell.
-      if (in.interrupted) kill(-child, SIGKILL);
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-    if (shell_ended && output < 0) break;
+    NoteShellEnd(run, in);
+    if (run.ended && !run.output.open()) break;
     if (s.front_end.keys_used_up && s.front_end.keys_used_up(s)) EndKeyboard(s, in);
-    pollfd ready{output, POLLIN, 0};
-    const int got_ready = poll(&ready, 1, shell_ended ? 0 : kRoundMs);
-    if (got_ready > 0) {
-      const ssize_t n = read(output, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        // Every writer has closed the output; the shell may still be running.
-        close(output);
-        output = -1;
-        continue;
-      }
-      HideEcho(s, in);
-      ShowOutput(s, pending, std::string_view(buffer, static_cast<size_t>(n)));
-      ShowEcho(s, in);
-      if (s.front_end.tick) s.front_end.tick(s);
-      if (shell_ended) {
-        if (drain_left <= static_cast<size_t>(n)) break;
-        drain_left -= static_cast<size_t>(n);
-      }
-    } else if (shell_ended) {
-      break;
-    }
-    if (shell_ended) continue;
-    const Clock::time_point now = Clock::now();
-    if (in.interrupted && !killed && now - interrupted_at >= kInterruptGrace) {
-      kill(-child, SIGKILL);
-      killed = true;
-    }
-    if (now - started < kKeyboardDelay) {
-      // A quiet command still lets the window take its events now and then.
-      if (got_ready == 0 && s.front_end.tick) s.front_end.tick(s);
-      continue;
-    }
-    // One key a round, as fast as anyone types, so that a key script's steps
-    // come one at a time while the command runs.
-    const KeyString key = PollKey(s);
-    if (!key.empty()) {
-      const bool first_interrupt = IsInterruptKey(key) && !in.interrupted;
-      TypeKey(s, in, key, child);
-      if (first_interrupt) interrupted_at = Clock::now();
-    } else if (got_ready == 0 && s.front_end.wait) {
-      s.front_end.wait(s, kRoundSeconds);
-    } else if (got_ready == 0 && s.front_end.tick) {
-      s.front_end.tick(s);
-    }
-    FlushInput(s, in);
+    const OutputRound round = ShowOutputRound(s, run, in);
+    if (round.over) break;
+    if (!round.again) KeyboardRound(s, run, in, round.quiet);
   }
-  if (output >= 0) close(output);
+  run.output.Close();
   HandBackKeys(s, in);
 }
+#endif
 
 }  // namespace
 

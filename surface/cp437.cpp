@@ -323,12 +323,7 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char ch : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
-  return out;
-}
+std::string Cp437ToUtf8(std::string_view cp437) { return Cp437TextToUtf8(cp437, PicturedCodes().set()); }
 
 std::string Utf8ToCp437(std::string_view utf8, char missing) {
   std::string out;
@@ -467,12 +462,23 @@ bool DecodeStrictUtf8(std::string_view text, size_t& pos, char32_t& c) {
   return true;
 }
 
+// The codes by the character they show exactly, for a look-up at a glance
+// (texts are converted a character at a time); of two codes showing one
+// character the lower, and 0 where none shows it.
+constexpr char32_t kLastShown = [] {
+  char32_t last = 0;
+  for (const char32_t c : kTable) last = std::max(last, c);
+  return last;
+}();
+constexpr std::array<uint8_t, kLastShown + 1> kExact = [] {
+  std::array<uint8_t, kLastShown + 1> out{};
+  for (int i = 255; i >= 1; --i) out[kTable[i]] = static_cast<uint8_t>(i);
+  return out;
+}();
+
 // The CP437 code that shows exactly this character, or -1: a character only
 // drawn like another (beta as sharp s) would come back as that other one.
-int ExactCp437(char32_t c) {
-  const int code = UnicodeToCp437(c);
-  return code > 0 && Cp437ToUnicode(static_cast<uint8_t>(code)) == c ? code : -1;
-}
+int ExactCp437(char32_t c) { return c < kExact.size() && kExact[c] != 0 ? kExact[c] : -1; }
 
 }  // namespace
 
@@ -526,18 +532,74 @@ std::string Utf8NameToCp437(std::string_view utf8_name) {
   return out;
 }
 
-std::string Cp437LineToUtf8(std::string_view line) {
+std::string Cp437LineToUtf8(std::string_view line) { return Cp437TextToUtf8(line, PicturedCodes()); }
+
+// ---------------------------------------------------------------- texts
+
+std::string Cp437TextToUtf8(std::string_view cp437, const PicturedCodes& pictured) {
   std::string out;
-  out.reserve(line.size());
-  for (const char ch : line) {
+  out.reserve(cp437.size());
+  for (const char ch : cp437) {
     const uint8_t code = static_cast<uint8_t>(ch);
-    if (code < 0x80) {
+    if (code < 0x80 && !pictured[code]) {
       out += ch;
     } else {
       AppendUtf8(out, Cp437ToUnicode(code));
     }
   }
   return out;
+}
+
+std::string Utf8TextToCp437(std::string_view utf8, const PicturedCodes& pictured, Utf8TextMisses& misses) {
+  misses = {};
+  const auto miss = [&misses](size_t at) {
+    if (misses.count++ == 0) misses.first = at;
+  };
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t pos = 0; pos < utf8.size();) {
+    // ASCII stays as it is, a run at a time.
+    size_t run = pos;
+    while (run < utf8.size() && static_cast<uint8_t>(utf8[run]) < 0x80) ++run;
+    out.append(utf8, pos, run - pos);
+    if ((pos = run) == utf8.size()) break;
+    const size_t at = pos;
+    char32_t c = 0;
+    if (!DecodeStrictUtf8(utf8, pos, c)) {
+      miss(at);
+      ++pos;
+      continue;
+    }
+    const int code = ExactCp437(c);
+    if (code < 0 || (code < 0x80 && !pictured[static_cast<size_t>(code)])) {
+      miss(at);
+    } else {
+      out += static_cast<char>(code);
+    }
+  }
+  return out;
+}
+
+bool IsUtf8Text(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t c = 0;
+    if (static_cast<uint8_t>(text[pos]) < 0x80) {
+      ++pos;
+    } else if (!DecodeStrictUtf8(text, pos, c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t CutUtf8Tail(std::string_view text) {
+  for (size_t k = 1; k <= 3 && k <= text.size(); ++k) {
+    const uint8_t b = static_cast<uint8_t>(text[text.size() - k]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation: look further back for its lead
+    const size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    return length > k ? k : 0;
+  }
+  return 0;
 }
 
 }  // namespace surface

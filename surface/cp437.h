@@ -1,6 +1,7 @@
 // Code page 437 and Unicode. Codes 1-31 and 127 map to their graphic forms.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,5 +45,38 @@ std::string Utf8NameToCp437(std::string_view utf8_name);
 // A command line for the system: codes 128-255 as the UTF-8 of their
 // characters, ASCII (tabs and other controls included) as it is.
 std::string Cp437LineToUtf8(std::string_view line);
+
+// ---- Texts between code page 437 and UTF-8
+//
+// A text keeps its ASCII as it is, so that its tabs, line ends and other
+// control codes go on meaning what they meant; the codes 128-255 are the
+// characters they show. A control code may stand for its picture instead (☺
+// for 1, → for 26, ⌂ for 127): `pictured` names the codes below 128 that do.
+using PicturedCodes = std::bitset<128>;
+
+// CP437 text as UTF-8. Every code has a form, so this never fails.
+std::string Cp437TextToUtf8(std::string_view cp437, const PicturedCodes& pictured);
+
+// What Utf8TextToCp437 left out.
+struct Utf8TextMisses {
+  size_t count = 0;  // characters left out
+  size_t first = 0;  // where the first of them starts, in bytes of the UTF-8 text
+};
+
+// UTF-8 text as CP437: ASCII as it is, any other character as the one code
+// that shows exactly it, a pictured control code or one of 128-255. Never
+// fails: a character without such a code (one CP437 lacks, one it only draws
+// like another, as beta drawn as sharp s, the picture of a code that is not
+// pictured) and every byte that is not well-formed UTF-8 are left out and
+// counted in `misses`, so that converting back gives the text again exactly
+// when there are none.
+std::string Utf8TextToCp437(std::string_view utf8, const PicturedCodes& pictured, Utf8TextMisses& misses);
+
+// True when the whole text is well-formed UTF-8 (shortest forms, no
+// surrogates).
+bool IsUtf8Text(std::string_view text);
+// How many bytes at the end of the text begin a UTF-8 sequence that the end
+// cuts short (0-3), as where a read of a file's start stopped.
+size_t CutUtf8Tail(std::string_view text);
 
 }  // namespace surface

@@ -134,7 +134,8 @@ class SpanStack {
 
  private:
   [[gnu::noinline]] void Grow() {
-    auto bigger = std::make_unique_for_overwrite<Span[]>(capacity_ * 2);
+    // Left uninitialised, as make_unique_for_overwrite would (not every libc++ has it).
+    std::unique_ptr<Span[]> bigger(new Span[capacity_ * 2]);
     std::copy(data_, data_ + size_, bigger.get());
     heap_ = std::move(bigger);
     data_ = heap_.get();
@@ -257,7 +258,7 @@ void MapRow(const uint8_t* pixels, uint8_t* map, int count, uint8_t attr) {
 template <typename PaintRun>
 bool FillAttribute(const Target& t, int px, int py, uint8_t attr, PaintRun paint_run) {
   const int width = t.x2 - t.x1 + 1, height = t.y2 - t.y1 + 1;
-  auto map = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(width) * height);
+  std::unique_ptr<uint8_t[]> map(new uint8_t[static_cast<size_t>(width) * height]);  // every byte is written first
   for (int y = 0; y < height; ++y)
     MapRow(&raster::At(t, t.x1, t.y1 + y), map.get() + static_cast<size_t>(y) * width, width, attr);
   return TraceArea(map.get(), width, width, height, px - t.x1, py - t.y1, 1, [&](int y, int left, int right) {

@@ -1,8 +1,15 @@
 #include "surface/keyboard.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
+#include "surface/key_script.h"
 #include "surface/surface.h"
 
 namespace surface {
@@ -11,18 +18,7 @@ namespace {
 
 constexpr size_t kMouseKeySize = 7;
 
-KeyString TakeKey(Surface& s) {
-  KeyString key = std::move(s.keys.front());
-  s.keys.pop_front();
-  return key;
-}
-
-// Drops the mouse events at the front of the buffer: a reader of keys alone
-// must never take one for a key. True when a key is then waiting.
-bool KeyWaiting(Surface& s) {
-  while (!s.keys.empty() && s.keys.front().size() == kMouseKeySize && s.keys.front()[0] == '\0') s.keys.pop_front();
-  return !s.keys.empty();
-}
+bool IsMouseKey(const KeyString& key) { return key.size() == kMouseKeySize && key[0] == '\0'; }
 
 // Local time of day with its fraction: slide delays and timed waits need better than whole seconds.
 double Now(Surface& s) {
@@ -41,7 +37,75 @@ double Elapsed(Surface& s, double start) {
   return d;
 }
 
+// Long pauses are kept short in a recording: what happened in them is no key.
+constexpr double kLongestRecordedWait = 60;
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
+void StopRecording(KeyRecording& r) {
+  if (r.fd >= 0) close(r.fd);
+  r.fd = -1;
+}
+
+// One line per key, its wait first, written at once.
+void RecordKey(Surface& s, const KeyString& key) {
+  KeyRecording& r = s.recording;
+  if (r.fd < 0) return;
+  const double now = Now(s);
+  std::string line = WaitToken(std::min(Elapsed(s, r.last_key_at), kLongestRecordedWait));
+  r.last_key_at = now;
+  if (!line.empty()) line += ' ';
+  line += KeyScriptToken(key) + "\n";
+  if (WriteAll(r.fd, line)) return;
+  std::fprintf(stderr, "cannot write the recording %s (%s); recording stopped\n", r.path.c_str(), std::strerror(errno));
+  StopRecording(r);
+}
+
+// Mouse events are not recorded: a key script has no token for a single press
+// or release, so a recording holds the keys alone.
+KeyString TakeKey(Surface& s) {
+  KeyString key = std::move(s.keys.front());
+  s.keys.pop_front();
+  if (!IsMouseKey(key)) RecordKey(s, key);
+  return key;
+}
+
+// Drops the mouse events at the front of the buffer: a reader of keys alone
+// must never take one for a key. True when a key is then waiting.
+bool KeyWaiting(Surface& s) {
+  while (!s.keys.empty() && IsMouseKey(s.keys.front())) s.keys.pop_front();
+  return !s.keys.empty();
+}
+
 }  // namespace
+
+double TimeOfDay(Surface& s) { return Now(s); }
+
+double SecondsSince(Surface& s, double start) { return Elapsed(s, start); }
+
+bool StartKeyRecording(Surface& s, const std::string& path, std::string& error) {
+  StopRecording(s.recording);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  s.recording.fd = fd;
+  s.recording.path = path;
+  s.recording.last_key_at = Now(s);
+  if (WriteAll(fd, "# keys as they were read; replay with --keys=FILE\n")) return true;
+  error = std::strerror(errno);
+  StopRecording(s.recording);
+  return false;
+}
 
 KeyString ExtendedKey(int scan_code) { return KeyString{'\0', static_cast<char>(scan_code)}; }
 
@@ -69,21 +133,51 @@ bool ReadMouseKey(const KeyString& key, MouseEvent& event) {
   return true;
 }
 
+namespace {
+
+// Takes the next key or mouse event into `in`; a damaged event is dropped,
+// never given as a key. False when nothing waits.
+bool TakeInput(Surface& s, Input& in) {
+  while (!s.keys.empty()) {
+    in.key = TakeKey(s);
+    in.mouse = ReadMouseKey(in.key, in.event);
+    if (in.mouse || !IsMouseKey(in.key)) {
+      if (in.mouse) in.key.clear();
+      return true;
+    }
+  }
+  in = Input{};
+  return false;
+}
+
+}  // namespace
+
 Input WaitInput(Surface& s) {
   Input in;
   for (;;) {
     if (s.front_end.poll) s.front_end.poll(s);
-    while (!s.keys.empty()) {
-      in.key = TakeKey(s);
-      in.mouse = ReadMouseKey(in.key, in.event);
-      // A damaged event is dropped, never given as a key.
-      if (in.mouse || in.key.size() != kMouseKeySize || in.key[0] != '\0') {
-        if (in.mouse) in.key.clear();
-        return in;
-      }
-    }
+    if (TakeInput(s, in)) return in;
     if (!s.front_end.wait) return Input{};
     s.front_end.wait(s, -1);
+  }
+}
+
+Input PollInput(Surface& s) {
+  if (s.front_end.poll) s.front_end.poll(s);
+  Input in;
+  TakeInput(s, in);
+  return in;
+}
+
+Input WaitInputFor(Surface& s, double seconds) {
+  const double start = Now(s);
+  Input in;
+  for (;;) {
+    if (s.front_end.poll) s.front_end.poll(s);
+    if (TakeInput(s, in)) return in;
+    const double left = seconds - Elapsed(s, start);
+    if (!(left > 0) || !s.front_end.wait) return Input{};  // also ends a NaN limit
+    s.front_end.wait(s, left);
   }
 }
 

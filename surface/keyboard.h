@@ -42,6 +42,11 @@ struct Input {
 // Waits for a key or a mouse event. The key is empty (and `mouse` false) when
 // nothing can ever arrive.
 Input WaitInput(Surface& s);
+// The next key or mouse event, or nothing (empty key, `mouse` false) at once
+// when none is waiting.
+Input PollInput(Surface& s);
+// Waits at most `seconds` for a key or a mouse event; nothing when none came.
+Input WaitInputFor(Surface& s, double seconds);
 
 // The next waiting key, or empty at once when none is waiting.
 KeyString PollKey(Surface& s);
@@ -56,6 +61,16 @@ void Pause(Surface& s, double seconds);
 std::string ReadLine(Surface& s, std::string_view prompt);
 
 float SecondsSinceMidnight(Surface& s);
+// The same in double precision, from the front end's clock (the virtual one
+// in headless runs), and the seconds since an earlier such time, across midnight.
+double TimeOfDay(Surface& s);
+double SecondsSince(Surface& s, double start);
+
+// Starts writing every key read to `path` as a key script (replacing the
+// file), with <wait S> for the time between keys. False with the system's
+// reason in `error` when the file cannot be made. A write that fails later
+// ends the recording with one line on standard error; the program goes on.
+bool StartKeyRecording(Surface& s, const std::string& path, std::string& error);
 // Sounds the speaker: frequency in hertz, duration in ticks of 1/18.2 s.
 void Tone(Surface& s, double hz, double ticks);
 

@@ -16,10 +16,13 @@ struct Options {
   std::string aspect;              // "4:3" (default) or "1:1" (sdl)
   int scale = 0;                   // starting window scale, 0 = largest that fits (sdl)
   bool no_grab = false;            // leave the desktop's shortcuts to the desktop (sdl)
+  std::string encoding;            // text files: "utf8", "cp437", or empty to guess each file's (editor)
   FileFaults file_faults;          // a file operation to fail on purpose (headless, for tests)
-  std::string state_dir;           // where the save journal is kept (headless; the window uses the XDG folder)
-  std::string program;             // the program's name, as its folders are named
-  std::string argument;            // the program's own argument (the rest of the command line)
+  std::string
+      state_dir;        // where the save journal and recovery files are kept (headless; the window uses the XDG folder)
+  std::string record;   // where every key read is written as a key script (both front ends)
+  std::string program;  // the program's name, as its folders are named
+  std::string argument;  // the program's own argument (the rest of the command line)
 };
 
 // Parses the options. Prints help or version and exits for --help/--version;

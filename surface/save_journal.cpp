@@ -127,7 +127,7 @@ bool ReadEntry(const std::string& path, Entry& e) {
   return GetPath(in, "target", e.target) && GetPath(in, "backup", e.backup);
 }
 
-bool WriterGone(const Entry& e) { return !ProcessRuns(e.writer) || StartTimeOf(e.writer) != e.started; }
+bool WriterGone(const Entry& e) { return !WriterRuns({e.writer, e.started}); }
 
 // Copies the backup back over the target in place; 0 or the errno.
 int PutBack(const Entry& e) {
@@ -151,6 +151,35 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
+Writer ThisWriter() { return {getpid(), StartTimeOf(getpid())}; }
+
+bool WriterRuns(const Writer& w) { return ProcessIdRuns(w.pid) && StartTimeOf(static_cast<pid_t>(w.pid)) == w.started; }
+
+bool ProcessIdRuns(long pid) { return ProcessRuns(static_cast<pid_t>(pid)); }
+
+int WriteWholeFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string part = WriterTemplate(path, "tmp");
+  const int fd = mkostemp(part.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (size_t done = 0; done < bytes.size() && error == 0;) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) error = errno;
+    if (put == 0) error = EIO;
+    if (put > 0) done += static_cast<size_t>(put);
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(part.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(part.c_str());
+    return error;
+  }
+  SyncFolder(FolderOf(path));
+  return 0;
+}
+
 int CopyContents(int from, int to, const std::function<int()>& after_piece) {
   std::vector<char> piece(size_t{64} << 10);
   off_t at = 0;
@@ -173,40 +202,6 @@ int CopyContents(int from, int to, const std::function<int()>& after_piece) {
   if (ftruncate(to, at) != 0) return errno;
   if (fsync(to) != 0) return errno;
   return 0;
-}
-
-std::string DefaultStateFolder(std::string_view program) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  // The XDG rule: a relative path in the variable is to be ignored.
-  if (state && state[0] == '/') return Join(state, program);
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return Join(Join(home, ".local/state"), program);
-  return {};
-}
-
-bool PrepareStateFolder(const std::string& dir, std::string& error) {
-  if (dir.empty()) {
-    error = "no folder named";
-    return false;
-  }
-  for (size_t at = 1; at <= dir.size(); ++at) {
-    if (at != dir.size() && dir[at] != '/') continue;
-    const std::string part = dir.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = std::strerror(errno);
-      return false;
-    }
-  }
-  struct stat st {};
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = std::strerror(ENOTDIR);
-    return false;
-  }
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
 }
 
 std::string WriterTemplate(const std::string& target, std::string_view kind) {

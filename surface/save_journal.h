@@ -18,13 +18,26 @@ struct Surface;
 // 0 or the errno of the failure.
 int CopyContents(int from, int to, const std::function<int()>& after_piece = {});
 
-// The state folder a program keeps by default: $XDG_STATE_HOME/PROGRAM, else
-// $HOME/.local/state/PROGRAM; empty when neither variable names a folder.
-std::string DefaultStateFolder(std::string_view program);
+// A running process as journal entries and recovery files name it: its id
+// and when it started (in clock ticks since boot), which tells it from a
+// later process given the same id.
+struct Writer {
+  long pid = 0;
+  unsigned long long started = 0;
+};
+Writer ThisWriter();
+// True while that very process runs.
+bool WriterRuns(const Writer& w);
+// True while some process has the id (the start is not known, as for a
+// name that gives only the id).
+bool ProcessIdRuns(long pid);
 
-// Makes the folder (and its parents) if needed, private to the user. False
-// with `error` set to the system's reason when it cannot be made or written.
-bool PrepareStateFolder(const std::string& dir, std::string& error);
+// Writes `bytes` as the file `path`: into a temporary beside it (named after
+// WriterTemplate, so a sweep removes one left by a kill), then fsync, rename
+// over `path` and fsync of the folder, so `path` is always either the old
+// file or the whole new one. 0 or the errno of the failure (the temporary is
+// then removed).
+int WriteWholeFileAtomically(const std::string& path, std::string_view bytes);
 
 // The name of a temporary (`kind` "tmp" or "bak") for `target`, beside it,
 // that tells its writer: ".NAME.KIND.PID.XXXXXX", a template for mkostemp.

@@ -100,6 +100,37 @@ struct PrinterChannel {
   bool is_pipe = false;
 };
 
+// Every key the program reads, written as a key script as it is read
+// (--record). The file is written unbuffered, so a recording cut off by a
+// crash still holds every key read before it.
+struct KeyRecording {
+  int fd = -1;             // -1: not recording
+  double last_key_at = 0;  // clock time of the key before (or of the start)
+  std::string path;        // as given, for messages
+};
+
+// The recovery file of unsaved work (see recovery_file.h): the program's
+// hooks, and where the surface keeps its timing.
+struct RecoveryPart {
+  std::string name;   // a word: "picture", "tiles", "text", ...
+  std::string bytes;  // anything
+};
+struct WorkKeeping {
+  // A fingerprint of the work, cheap enough for every key read: a change in
+  // it is a change of the work. Unset: the program keeps no recovery file.
+  std::function<uint64_t()> fingerprint;
+  // What the copy holds; asked only when one is written.
+  std::function<std::vector<RecoveryPart>()> contents;
+  std::string program;  // whose copy it is ("kalmoth", "rondely")
+  std::string folder;   // the working folder at start, which the copy belongs to
+  std::string path;     // this run's recovery file; empty until a copy was written
+  uint64_t seen = 0;    // the fingerprint at the last look
+  bool seen_any = false;
+  double changed_at = -1;     // clock time of the last change not in a copy (-1: none)
+  double pending_since = -1;  // clock time of the first change not in a copy
+  bool failed = false;        // the folder could not be written: no more copies this run
+};
+
 struct Surface {
   Mode mode = Mode::Text;
 
@@ -150,6 +181,10 @@ struct Surface {
   // close without saving. The headless front end has no close.
   std::function<bool()> unsaved_work;
 
+  // Shown in the window's title after the program's name (the editor's text
+  // form); empty, the title is the name alone.
+  std::string title_note;
+
   FrontEnd front_end;
   PrinterChannel printer;
   // Failures the file layer makes on purpose (tests only; none by default).
@@ -160,8 +195,15 @@ struct Surface {
   // other program's folders, whose interrupted saves are put right too.
   std::string state_dir;
   std::vector<std::string> peer_state_dirs;
+  // Where settings files live when the current folder has none (the
+  // window's XDG folder); empty: always the current folder.
+  std::string config_dir;
   // Folders whose temporaries left by ended writers were already removed.
   std::vector<std::string> swept_folders;
+  // The copy of unsaved work kept in the state folder.
+  WorkKeeping work;
+  // --record: the keys read, as a key script.
+  KeyRecording recording;
 
   // The canvas point the user works at (KALMOTH's pen point), which the
   // window's magnifier follows; negative: the text cursor, or the middle.

@@ -31,12 +31,16 @@ void ReturnToText(surface::Surface& s, const EditorState& ed) {
   surface::ClearScreen(s);
 }
 
-PictureResult ReportMissing(surface::Surface& s, EditorState& ed) {
-  PrintAt(s, 12, 18, "The graphics file you defined does not exist.", MenuColours(ed.settings));
-  PrintAt(s, 13, 18, "        Strike any key to continue ...       ", MenuColours(ed.settings));
+// Why the picture cannot be printed, with the key hint centred under it, both
+// as wide as the message; after a key the job ends.
+PictureResult ReportUnprintable(surface::Surface& s, EditorState& ed, std::string_view message) {
+  constexpr std::string_view kStrike = "Strike any key to continue ...";
+  const std::string hint = std::string((message.size() - kStrike.size() + 1) / 2, ' ') + std::string(kStrike);
+  PrintAt(s, 12, 18, message, MenuColours(ed.settings));
+  PrintAt(s, 13, 18, PadTo(hint, message.size()), MenuColours(ed.settings));
   ReadKeyCode(s);
   ReturnToText(s, ed);
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   return PictureResult::Missing;
 }
 
@@ -55,28 +59,32 @@ PictureResult PrintPicture(surface::Surface& s, EditorState& ed, std::string_vie
   // Only looked at, never created: a name typed in a text must not leave a
   // file behind, nor cost an empty file that was there. A device or pipe is
   // no picture file (reading one might never end) and is refused unread.
-  if (!surface::IsRegularFile(name)) return ReportMissing(s, ed);
+  constexpr std::string_view kMissing = "The graphics file you defined does not exist.";
+  if (!surface::IsRegularFile(name)) return ReportUnprintable(s, ed, kMissing);
   std::vector<uint8_t> bytes;
   if (!surface::ReadFileBytes(s, name, bytes)) {
     // The handler has told why; like any failure inside a picture, the text goes on.
     ReturnToText(s, ed);
-    ed.file_error = 0;
+    ed.file_error = FileError::None;
     return PictureResult::Printed;
   }
-  // A file that cannot be drawn is refused before the screen changes, as a missing one is.
-  if (bytes.empty() || !media::CheckScreenFile(bytes).ok) return ReportMissing(s, ed);
+  // An empty file is what the open of a missing one would have left. A file
+  // that cannot be drawn is refused before the screen changes.
+  if (bytes.empty()) return ReportUnprintable(s, ed, kMissing);
+  const media::ScreenFileCheck check = media::CheckScreenFile(bytes);
+  if (!check.ok) return ReportUnprintable(s, ed, "The graphics file you defined is not a valid picture file.");
 
   surface::SetScreenMode(s, surface::Mode::Graphics, 0, 0);
   surface::ClearScreen(s, surface::ClearScope::WholePage);
   surface::SetColors(s, kStatusColour, 0);
   ShowStatus(s, "Loading file.  Please wait ...", 77);
-  media::DrawScreenFile(s, bytes, media::kDrawingArea);
+  media::DrawScreenFile(s, bytes, check, media::kDrawingArea);
   media::SendDump(s, PinsOfLetter(printer_letter), OrientationOfLetter(orientation_letter),
                   {ed.horizontal_strip, ed.vertical_strip});
   ReturnToText(s, ed);
   // As after the paint program's dump: a failure inside the picture never
   // restarts the job.
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   return PictureResult::Printed;
 }
 

@@ -20,9 +20,10 @@ media::PrinterPins PinsOfLetter(char printer_letter);
 // L gives landscape; any other letter portrait.
 media::PrintOrientation OrientationOfLetter(char orientation_letter);
 
-// Prints the picture file `name` on the printer channel. A missing, empty or
-// damaged file shows the missing-file message on the text screen, waits for a
-// key and sends nothing. Ends in text mode with the editor's row count, the
+// Prints the picture file `name` on the printer channel. A missing or empty
+// file shows the missing-file message on the text screen, a damaged one the
+// message that it is not a valid picture file; either waits for a key and
+// sends nothing. Ends in text mode with the editor's row count, the
 // screen cleared and the file-error flag reset.
 PictureResult PrintPicture(surface::Surface& s, EditorState& ed, std::string_view name, char orientation_letter,
                            char printer_letter);

@@ -52,7 +52,7 @@ struct Destination {
 // The printer channel opens at its first byte, so only a file can fail here.
 bool OpenDestination(surface::Surface& s, EditorState& ed, Destination& out) {
   if (out.printer) return true;
-  return surface::OpenFile(s, out.file, out.name, surface::FileMode::Output) && ed.file_error == 0;
+  return surface::OpenFile(s, out.file, out.name, surface::FileMode::Output) && ed.file_error == FileError::None;
 }
 
 void CloseDestination(surface::Surface& s, Destination& out) {
@@ -140,16 +140,16 @@ void PrintText(surface::Surface& s, EditorState& ed, const std::string& destinat
   out.name = destination;
   bool go_on = false;
   for (;;) {
-    ed.file_error = 0;
+    ed.file_error = FileError::None;
     if (!OpenDestination(s, ed, out)) break;
     // Line 1 goes out even when blank and without a look at the keyboard.
     go_on = SendLine(s, ed, out, 1);
-    if (ed.file_error == 2) {
+    if (ed.file_error == FileError::OtherKey) {
       // Any key but Esc at the message: the printer may be ready now, so from line 1 again.
       DropDestination(s, out);
       continue;
     }
-    if (ed.file_error == 1) go_on = false;
+    if (ed.file_error == FileError::EscStruck) go_on = false;
     break;
   }
   // From here a failing line gets the message and the next line is tried, whatever the key.
@@ -160,7 +160,7 @@ void PrintText(surface::Surface& s, EditorState& ed, const std::string& destinat
     go_on = SendLine(s, ed, out, n);
   }
   CloseDestination(s, out);
-  ed.file_error = 0;
+  ed.file_error = FileError::None;
   surface::SetColors(s, ed.settings.menu_fg, ed.settings.menu_bg);
 }
 

@@ -148,6 +148,29 @@ TEST_F(EditorRun, PrinterDefinitionAnythingButYIsN) {
   }
 }
 
+// A hand-edited insert number other than 0 and -1 inserts and is kept as it
+// was; once Ins is struck the mode is written as the program writes it.
+TEST_F(EditorRun, AHandEditedInsertNumberIsKeptUntilInsIsStruck) {
+  const std::string kThree = "7\r\n0\r\n7\r\n0\r\n3\r\n\"N\"\r\n25\r\n";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"untouched", "E <Esc> Q y", kThree},
+      {"Ins twice: inserting again, written as -1", "E <Ins> <Ins> <Esc> Q y",
+       "7\r\n0\r\n7\r\n0\r\n-1\r\n\"N\"\r\n25\r\n"},
+      {"Ins once: overtype", "E <Ins> <Esc> Q y", kDefaultSettings},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("rondely.cnf", kThree);
+    Run(c.script);
+    EXPECT_EQ(File("rondely.cnf"), c.want);
+  }
+}
+
 TEST_F(EditorRun, DamagedSettingsFileNeverStopsTheProgram) {
   Put("rondely.cnf", "12,\"oops\"\r\n");
   Run("Q y");
@@ -287,13 +310,210 @@ TEST_F(EditorRun, TheWheelScrollsThreeLinesANotch) {
   EXPECT_EQ(At("bottom", 25, 10, 5), " 100 ");
 }
 
+// ---------------------------------------------------------------- undo and redo
+
+// The keys of the editing screen that change text or move, with Ctrl+Z and
+// Ctrl+R among them; no Esc, Alt+H or Alt+A, so a session never leaves it.
+std::string RandomEditingKeys(uint32_t seed, int count) {
+  const char* const tokens[] = {
+      "a",           "b",          "y",        "<Space>",  "<F1>",     "<Alt-F2>", "<Alt-N>",  "<chr 200>",
+      "<Enter>",     "<Enter>",    "<BkSp>",   "<BkSp>",   "<Del>",    "<Del>",    "<Tab>",    "<Ins>",
+      "<Ctrl-Y>",    "<Ctrl-Q>",   "<Alt-D>",  "<Alt-M>",  "<Alt-C>",  "<Alt-U>",  "<Alt-V>",  "<Up>",
+      "<Down>",      "<Down>",     "<Left>",   "<Right>",  "<Home>",   "<End>",    "<PgUp>",   "<PgDn>",
+      "<Ctrl-Left>", "<ShiftTab>", "<Ctrl-A>", "<Ctrl-Z>", "<Ctrl-Z>", "<Ctrl-Z>", "<Ctrl-R>", "<Ctrl-R>"};
+  std::mt19937 random(seed);
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += std::string(tokens[random() % std::size(tokens)]) + " ";
+  return keys;
+}
+
+TEST_F(EditorRun, EachKindOfStepIsUndoneAndRedoneExactly) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // loaded from the command line
+    std::string change;               // keys from the main menu
+    std::string after;                // the saved text after the change, and again after Ctrl+R
+    std::string undone;               // after Ctrl+Z; empty: the text before
+  };
+  Put("b.txt", DosText({"b1", "b2", "b3"}));
+  Put("u.txt", "na\xC3\xAFve\n");  // UTF-8 with LF ends, saved back in that form
+  const Case cases[] = {
+      {"typing on one line", {"hello world"}, "E <Right> abc <Esc>", DosText({"habco world"}), ""},
+      {"box characters and marks are typed characters too",
+       {"hello"},
+       "E <F1> x <Alt-N> <Alt-F1> <Esc>",
+       DosText({"\xC9x\f\xDAo"}),
+       ""},
+      {"typing in insert mode", {"hello"}, "E <Ins> <End> <Space> more <Esc>", DosText({"hello more"}), ""},
+      {"a move ends a typing run: only the last run is undone",
+       {"hello"},
+       "E ab <Right> cd <Esc>",
+       DosText({"ablcd"}),
+       DosText({"abllo"})},
+      {"a click ends a typing run as a move does",
+       {"hello", "world"},
+       "E ab <click 0 14> cd <Esc>",
+       DosText({"abllo", "cdrld"}),
+       DosText({"abllo", "world"})},
+      {"typing past the lines in use: the line count comes back",
+       {"one"},
+       "E " + Repeat("<Down>", 39) + "x <Esc>",
+       DosText({"one"}) + DosText(std::vector<std::string>(38, "")) + "x\r\n",
+       ""},
+      {"Enter in insert mode splits the line",
+       {"hello world", "next"},
+       "E <Ins> " + Repeat("<Right>", 6) + "<Enter> <Esc>",
+       DosText({"hello", "world", "next"}),
+       ""},
+      {"a Backspace run", {"hello world"}, "E <End> <BkSp> <BkSp> <BkSp> <Esc>", DosText({"hello wo"}), ""},
+      {"a Del run", {"hello world"}, "E <Del> <Del> <Esc>", DosText({"llo world"}), ""},
+      {"Backspace and Del in one run",
+       {"hello world"},
+       "E <Right> <Right> <BkSp> <Del> <Esc>",
+       DosText({"hlo world"}),
+       ""},
+      {"Ctrl-Y", {"abc", "def", "ghi"}, "E <Down> <Ctrl-Y> <Esc>", DosText({"abc", "", "ghi"}), ""},
+      {"Ctrl-Q y", {"abcdef"}, "E <Right> <Right> <Ctrl-Q> y <Esc>", DosText({"ab"}), ""},
+      {"Alt-D", {"one", "two", "three"}, "E <Down> <Alt-D> <Esc>", DosText({"one", "three"}), ""},
+      {"Del on a blank line", {"one", "", "three"}, "E <Down> <Del> <Esc>", DosText({"one", "three"}), ""},
+      {"Alt-C in insert mode", Numbered(5), "E <Alt-M> <Down> <Alt-M> <Down> <Down> <Ins> <Alt-C> <Esc>",
+       DosText({"L1", "L2", "L3", "L1", "L2", "L4", "L5"}), ""},
+      {"Alt-C in overtype mode", Numbered(5), "E <Alt-M> <Down> <Alt-M> <Down> <Down> <Down> <Alt-C> <Esc>",
+       DosText({"L1", "L2", "L3", "L4", "L1", "L2"}), ""},
+      {"Tab in insert mode", {"ab"}, "E <Ins> <Right> <Tab> <Esc>", DosText({"a        b"}), ""},
+      {"Load", {"one", "two"}, "L <Ctrl-Y> b.txt <Enter>", DosText({"b1", "b2", "b3"}), ""},
+      {"Append", {"one", "two"}, "A <Ctrl-Y> b.txt <Enter>", DosText({"one", "two", "b1", "b2", "b3"}), ""},
+      {"Load of a file in another form: the earlier text is saved in its own form again",
+       {"caf\x82"},
+       "L <Ctrl-Y> u.txt <Enter>",
+       "na\xC3\xAFve\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Put("in.txt", DosText(c.before));
+    Run(c.change +
+            " S <Ctrl-Y> after.txt <Enter> E <Ctrl-Z> <Esc> S <Ctrl-Y> undone.txt <Enter> E <Ctrl-R> <Esc> "
+            "S <Ctrl-Y> redone.txt <Enter> Q y",
+        {"in.txt"});
+    EXPECT_EQ(File("after.txt"), c.after);
+    EXPECT_EQ(File("undone.txt"), c.undone.empty() ? DosText(c.before) : c.undone);
+    EXPECT_EQ(File("redone.txt"), c.after);
+  }
+}
+
+TEST_F(EditorRun, UndoPutsTheCursorWhereTheChangeWasAndANewChangeDropsRedo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;
+    std::string keys;  // in the editing screen; an X typed last shows where the cursor went
+    std::vector<std::string> want;
+  };
+  std::vector<std::string> scrolled = Numbered(40);
+  scrolled[29] = "L30X";
+  const Case cases[] = {
+      {"back to the line and column where typing began, out of view", Numbered(40),
+       Repeat("<Down>", 29) + "<End> abc <PgUp> <Home> <Ctrl-Z> X", scrolled},
+      {"a Backspace run: where it began", {"hello world"}, "<End> <BkSp> <BkSp> <Home> <Ctrl-Z> X", {"hello worldX"}},
+      {"a split: at the split",
+       {"hello world"},
+       "<Ins> " + Repeat("<Right>", 5) + "<Enter> <Ctrl-Z> <Ins> X",
+       {"helloXworld"}},
+      {"redo of a split: the start of the new line",
+       {"hello world"},
+       "<Ins> " + Repeat("<Right>", 5) + "<Enter> <Ctrl-Z> <Ctrl-R> X",
+       {"hello", "X world"}},
+      {"a new change after undo drops the redo", {"hello"}, "abc <Ctrl-Z> x <Ctrl-R>", {"xello"}},
+      {"a click ends a typing run: both runs are steps",
+       {"hello world"},
+       "ab <click 48 0> cd <Ctrl-Z> <Ctrl-Z> X",
+       {"Xello world"}},
+      {"undo twice and redo once", {"hello"}, "ab <Left> cd <Ctrl-Z> <Ctrl-Z> <Ctrl-R>", {"abllo"}},
+      {"more undo than steps, then redo to the end",
+       {"hello"},
+       "ab <Down> cd <Ctrl-Z> <Ctrl-Z> <Ctrl-Z> <Ctrl-R> <Ctrl-R> <Ctrl-R>",
+       {"abllo", "  cd"}},
+      {"the history lasts from one visit of the editing screen to the next",
+       {"hello"},
+       "abc <Esc> E <Ctrl-Z> X",
+       {"Xello"}},
+      // Marks are not steps: the copies show which lines are marked.
+      {"a mark given after a change stays when the change is undone",
+       {"L1", "L2", "L3"},
+       "abc <Alt-M> <Ctrl-Z> <Down> <Down> <Down> <Alt-C>",
+       {"L1", "L2", "L3", "L1"}},
+      {"a deleted marked line comes back marked",
+       {"L1", "L2", "L3"},
+       "<Down> <Alt-M> <Alt-D> <Ctrl-Z> <Down> <Down> <Alt-C>",
+       {"L1", "L2", "L3", "L2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir + "/rondely.cnf");
+    std::filesystem::remove(dir + "/out.txt");
+    Put("in.txt", DosText(c.before));
+    Run("E " + c.keys + " <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+    EXPECT_EQ(File("out.txt"), DosText(c.want));
+  }
+}
+
+TEST_F(EditorRun, UndoingALoadGivesBackTheNameAndLineCount) {
+  Put("in.txt", DosText({"one", "two"}));
+  Put("b.txt", DosText({"b1", "b2", "b3"}));
+  RunKeys(
+      "L <Ctrl-Y> b.txt <Enter> <snap loaded> E <Ctrl-Z> <snap editing> <Esc> <snap undone> E <Ctrl-R> "
+      "<snap redo_editing> <Esc> <snap redone>",
+      {"in.txt"});
+  const struct {
+    const char* menu;
+    const char* name;
+    std::string count;
+  } menus[] = {{"loaded", "B.TXT ", " 3 "}, {"undone", "IN.TXT ", " 2 "}, {"redone", "B.TXT ", " 3 "}};
+  for (const auto& m : menus) {
+    ExpectAt(m.menu, 5, 32, m.name);
+    ExpectAt(m.menu, 24, 29, m.count + " Total Text Lines ");
+  }
+  // The editing screen's status line names the file at once.
+  ExpectAt("editing", 25, 42, "IN.TXT       [Esc]");
+  ExpectAt("editing", 1, 1, "one ");
+  ExpectAt("redo_editing", 25, 42, "B.TXT        [Esc]");
+}
+
+TEST_F(EditorRun, UndoingAWholeRandomSessionGivesTheFirstTextAndRedoingItTheLast) {
+  const std::vector<std::string> first = Numbered(30);
+  Put("in.txt", DosText(first));
+  for (const uint32_t seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    const std::string session = RandomEditingKeys(seed, 1500);
+    const std::string all_undo = Repeat("<Ctrl-Z>", 1600), all_redo = Repeat("<Ctrl-R>", 1600);
+    // The last text: the session's, with whatever it undid at its end done again.
+    // Each run starts from the default settings: quitting saved the insert mode and rows it ended with.
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Run("E " + session + all_redo + "<Esc> S <Ctrl-Y> last.txt <Enter> Q y", {"in.txt"});
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Run("E " + session + all_undo + "<Esc> S <Ctrl-Y> first.txt <Enter> E " + all_redo +
+            "<Esc> S <Ctrl-Y> again.txt <Enter> Q y",
+        {"in.txt"});
+    EXPECT_EQ(File("first.txt"), DosText(first));
+    EXPECT_NE(File("last.txt"), DosText(first));
+    EXPECT_EQ(File("again.txt"), File("last.txt"));
+  }
+}
+
 // ---------------------------------------------------------------- files
 
 TEST_F(EditorRun, LoadConvertsAndSplitsLines) {
   Put("in.txt", "ab\tcd\n" + std::string(81, 'y') + "\r\n" + std::string(200, 'z') + "\r\n");
-  Run("S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
-  EXPECT_EQ(File("out.txt"), DosText({"ab        cd", std::string(80, 'y'), std::string(80, 'z'), std::string(80, 'z'),
-                                      std::string(40, 'z')}));
+  // The load tells how many lines a save will write otherwise, and waits for a key.
+  Run("<snap split> <Space> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+  ExpectAt("split", 15, 7, "        2 lines were longer than 80 columns and were split.       ");
+  ExpectAt("split", 16, 7, "                   Strike any key to continue...                  ");
+  // The first line end found, a lone LF, is the one the save writes.
+  std::string want =
+      DosText({"ab        cd", std::string(80, 'y'), std::string(80, 'z'), std::string(80, 'z'), std::string(40, 'z')});
+  std::erase(want, '\r');
+  EXPECT_EQ(File("out.txt"), want);
 }
 
 TEST_F(EditorRun, SavingUnderTheLoadedNameReplacesThatFile) {
@@ -393,6 +613,101 @@ TEST_F(EditorRun, ANewFileInAFolderThatCannotBeWrittenStartsWithoutAMessage) {
   EXPECT_EQ(File("out.txt"), DosText({"x"}));
 }
 
+// Each file loaded and saved again under its name, untouched: it comes back
+// byte for byte, or as the rule for it says, or it is refused with a message
+// and the text loaded before stays, with its name.
+TEST_F(EditorRun, FilesComeBackInTheFormTheyCameIn) {
+  const std::string before = DosText({"kept"});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string want;     // empty: the bytes themselves
+    std::string message;  // empty: none; otherwise on row 15, nothing is loaded and the save writes before.txt
+  };
+  const std::string long_utf8 = [] {
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += "é";
+    return line;
+  }();
+  const Case cases[] = {
+      {"UTF-8 box drawing and accents, LF", "┌────┐\n│café│\n└────┘\n", "", ""},
+      {"ASCII with LF", "one\ntwo\n", "", ""},
+      {"CR LF", "one\r\n\r\ntwo\r\n", "", ""},
+      {"lone CR", "one\rtwo\r", "", ""},
+      {"no final line end", "one\nnaïve", "", ""},
+      {"one line and no line end at all", "alone", "", ""},
+      {"UTF-8 with a byte order mark",
+       "\xEF\xBB\xBF"
+       "café\r\nÆon\r\n",
+       "", ""},
+      {"not UTF-8: code page 437 bytes as they are", "caf\x82 \xC9\xCD\xBB\n\xE9t\xE9\n", "", ""},
+      {"pictures of control codes", "• → ← ○ ◙ ♪ ♀ ☺ ↑ ⌂\n", "", ""},
+      {"raw control codes beside UTF-8", "bell\a é\x7F\n", "", ""},
+      {"form feed and escape in UTF-8", "\fé\x1B[1m\n", "", ""},
+      {"mixed line ends: the first kind wins", "é\nb\r\nc\rd\n", "é\nb\nc\nd\n", ""},
+      {"a long line is split", long_utf8 + "\n", long_utf8.substr(0, 160) + "\n" + long_utf8.substr(160) + "\n", ""},
+      {"characters code page 437 lacks", "ok\nemoji 😀 and €\n", "",
+       "Line 2, column 7: 2 characters code page 437 cannot hold."},
+      {"the marks' pictures", "a\n§ 5 ¶\n", "", "Line 2, column 1: 2 characters code page 437 cannot hold."},
+      {"a picture beside its raw control code", "\a é ☺\n", "",
+       "Line 1, column 5: a character code page 437 cannot hold."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("before.txt", before);
+    Put("in.txt", c.bytes);
+    const bool split = c.name == std::string("a long line is split");
+    const std::string keys = c.message.empty() ? (split ? "<Space> " : "") + std::string("S <Ctrl-Y> in.txt <Enter>")
+                                               : "L <Ctrl-Y> in.txt <Enter> <snap refused> <Space> S <Enter>";
+    RunKeys(keys + " Q y", {c.message.empty() ? "in.txt" : "before.txt"});
+    EXPECT_EQ(File("in.txt"), c.want.empty() ? c.bytes : c.want);
+    EXPECT_EQ(File("before.txt"), before);
+    if (!c.message.empty()) {
+      EXPECT_NE(Row("refused", 15).find(c.message), std::string::npos) << Row("refused", 15);
+      EXPECT_NE(Row("refused", 16).find("Nothing was loaded.  Strike any key to continue..."), std::string::npos);
+    }
+  }
+}
+
+TEST_F(EditorRun, AnEditInAUtf8FileIsSavedAsUtf8) {
+  Put("in.txt", "café\n┌─┐\n");
+  Run("E <End> x <Down> <Home> <Alt-F2> <Esc> S <Enter> Q y", {"in.txt"});
+  EXPECT_EQ(File("in.txt"), "caféx\n──┐\n");
+}
+
+TEST_F(EditorRun, TheEncodingOptionOverridesTheGuess) {
+  // Code page 437 takes the bytes as they are, whatever they hold.
+  const std::string emoji = "caf\xC3\xA9 😀\n";
+  Put("in.txt", emoji);
+  RunKeys("E <snap raw> <Esc> S <Enter> Q y", {"--encoding=cp437", "in.txt"});
+  EXPECT_EQ(File("in.txt"), emoji);
+  ExpectAt("raw", 1, 1, "caf├⌐ ≡ƒÿÇ ");
+
+  // UTF-8 refuses bytes that are not UTF-8, and writes a new file as UTF-8 with LF.
+  Put("latin.txt", "caf\xE9\n");
+  RunKeys("<snap refused> <Space> E é <Esc> S <Ctrl-Y> new.txt <Enter> Q y", {"--encoding=utf8", "latin.txt"});
+  EXPECT_NE(Row("refused", 15).find("Line 1, column 4: a character code page 437 cannot hold."), std::string::npos)
+      << Row("refused", 15);
+  EXPECT_EQ(File("latin.txt"), "caf\xE9\n");
+  EXPECT_EQ(File("new.txt"), "é\n");
+
+  // Without the option a new file is code page 437 with CR LF, as it always was.
+  Run("E é <Esc> S <Ctrl-Y> new.txt <Enter> Q y");
+  EXPECT_EQ(File("new.txt"), "\x82\r\n");
+}
+
+TEST_F(EditorRun, AppendReadsTheFileInItsOwnForm) {
+  Put("a.txt", "x\r\n");
+  Put("b.txt", "é─\n");
+  Put("c.txt", "ok\n😀\n");
+  // The text keeps its own form; a file it cannot hold appends nothing.
+  Run("A <Ctrl-Y> b.txt <Enter> A <Ctrl-Y> c.txt <Enter> <snap refused> <Space> S <Enter> Q y", {"a.txt"});
+  // The refused file's name is not taken: the save goes to the one before it.
+  EXPECT_EQ(File("b.txt"), "x\r\n\x82\xC4\r\n");
+  EXPECT_EQ(File("c.txt"), "ok\n😀\n");
+  EXPECT_NE(Row("refused", 16).find("Nothing was appended."), std::string::npos) << Row("refused", 16);
+}
+
 TEST_F(EditorRun, BlankLinesAtTheEndOfAFileAreLoaded) {
   Put("in.txt", "a\r\n\r\n\r\n");
   Run("<snap menu> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
@@ -474,23 +789,6 @@ TEST_F(EditorRun, DosCommandRunsThenPauses) {
   Run("O echo <Space> hi>out.txt <Enter> <Space> Q y");
   EXPECT_EQ(File("out.txt"), "hi\n");
   EXPECT_EQ(File("rondely.cnf"), kDefaultSettings);
-}
-
-TEST_F(EditorRun, RandomKeysNeverCrashIt) {
-  // Every key the editing screen and the menus know, and some they do not; no
-  // O (it would run commands) and no Q (it would end the run early).
-  const char* const tokens[] = {
-      "<Enter>",   "<Esc>",    "<Tab>",     "<BkSp>",   "<Del>",   "<Ins>",    "<Up>",      "<Down>",   "<Left>",
-      "<Right>",   "<Home>",   "<End>",     "<PgUp>",   "<PgDn>",  "<Ctrl-Q>", "<Ctrl-Y>",  "<Ctrl-A>", "<Ctrl-Home>",
-      "<Alt-M>",   "<Alt-C>",  "<Alt-U>",   "<Alt-D>",  "<Alt-V>", "<Alt-H>",  "<Alt-A>",   "<Alt-N>",  "<Alt-P>",
-      "<F1>",      "<F10>",    "<Alt-F1>",  "<Space>",  "a",       "y",        "E",         "M",        "T",
-      "D",         "L",        "A",         "S",        "P",       "F",        "<chr 255>", "<chr 1>",  "<nul 116>",
-      "<nul 115>", "<nul 15>", "<nul 131>", "<nul 127>"};
-  Put("in.txt", DosText(Numbered(30)));
-  std::mt19937 random(20261222);
-  std::string script = "E ";
-  for (int i = 0; i < 3000; ++i) script += std::string(tokens[random() % std::size(tokens)]) + " ";
-  Run(script, {"in.txt"});
 }
 
 // ---------------------------------------------------------------- screens

@@ -26,7 +26,7 @@ struct KeysCase {
   const char* name;
   std::string text;
   int offset;
-  int insert_mode;
+  bool insert_mode;
   std::vector<int> keys;
   std::string want_text;
   int want_offset;
@@ -40,18 +40,23 @@ const std::string kFull = [] {
 
 TEST(LineKeys, EditTheString) {
   const KeysCase cases[] = {
-      KeysCase{"overtype replaces", Line("abc"), 1, 0, {'X'}, Line("aXc"), 2},
-      KeysCase{"insert pushes right", Line("abc"), 1, -1, {'X'}, Line("aXbc"), 2},
+      KeysCase{"overtype replaces", Line("abc"), 1, false, {'X'}, Line("aXc"), 2},
+      KeysCase{"insert pushes right", Line("abc"), 1, true, {'X'}, Line("aXbc"), 2},
       KeysCase{"insert on a full line loses the last character",
                kFull,
                9,
-               -1,
+               true,
                {'#'},
                kFull.substr(0, 9) + "#" + kFull.substr(9, 70),
                10},
-      KeysCase{
-          "typing at the last column keeps replacing it", Line(""), 79, 0, {'a', 'b'}, std::string(79, ' ') + "b", 79},
-      KeysCase{"insert at the last column", Line(""), 79, -1, {'a', 'b'}, std::string(79, ' ') + "b", 79},
+      KeysCase{"typing at the last column keeps replacing it",
+               Line(""),
+               79,
+               false,
+               {'a', 'b'},
+               std::string(79, ' ') + "b",
+               79},
+      KeysCase{"insert at the last column", Line(""), 79, true, {'a', 'b'}, std::string(79, ' ') + "b", 79},
       KeysCase{"function keys enter double box characters",
                Line(""),
                0,
@@ -80,7 +85,7 @@ TEST(LineKeys, EditTheString) {
                {kKeyCtrlQ, 'y'},
                Line(kFull.substr(0, 29)),
                29},
-      KeysCase{"Ctrl-Q Y enters a capital Y", Line("abc"), 1, 0, {kKeyCtrlQ, 'Y'}, Line("aYc"), 2},
+      KeysCase{"Ctrl-Q Y enters a capital Y", Line("abc"), 1, false, {kKeyCtrlQ, 'Y'}, Line("aYc"), 2},
       KeysCase{"Ctrl-Q stays set across moves",
                Line("abcdef"),
                0,
@@ -88,14 +93,29 @@ TEST(LineKeys, EditTheString) {
                {kKeyCtrlQ, Ext(surface::scan::kRight), 'y'},
                Line("a"),
                1},
-      KeysCase{
-          "Ctrl-Q is cleared by any entered character", Line("abcdef"), 0, 0, {kKeyCtrlQ, 'x', 'y'}, Line("xycdef"), 2},
-      KeysCase{"Backspace pulls the rest left", Line("abcd"), 2, 0, {kKeyBackspace}, Line("acd"), 1},
-      KeysCase{"Backspace at offset 0 does nothing", Line("abcd"), 0, 0, {kKeyBackspace}, Line("abcd"), 0},
-      KeysCase{
-          "Del removes the character under the cursor", Line("abcd"), 1, 0, {Ext(surface::scan::kDel)}, Line("acd"), 1},
-      KeysCase{
-          "Left at column 1 and Right at column 80 stay", Line("ab"), 0, 0, {Ext(surface::scan::kLeft)}, Line("ab"), 0},
+      KeysCase{"Ctrl-Q is cleared by any entered character",
+               Line("abcdef"),
+               0,
+               false,
+               {kKeyCtrlQ, 'x', 'y'},
+               Line("xycdef"),
+               2},
+      KeysCase{"Backspace pulls the rest left", Line("abcd"), 2, false, {kKeyBackspace}, Line("acd"), 1},
+      KeysCase{"Backspace at offset 0 does nothing", Line("abcd"), 0, false, {kKeyBackspace}, Line("abcd"), 0},
+      KeysCase{"Del removes the character under the cursor",
+               Line("abcd"),
+               1,
+               false,
+               {Ext(surface::scan::kDel)},
+               Line("acd"),
+               1},
+      KeysCase{"Left at column 1 and Right at column 80 stay",
+               Line("ab"),
+               0,
+               false,
+               {Ext(surface::scan::kLeft)},
+               Line("ab"),
+               0},
       KeysCase{"Right stops at the last column",
                Line("ab"),
                78,
@@ -103,9 +123,10 @@ TEST(LineKeys, EditTheString) {
                {Ext(surface::scan::kRight), Ext(surface::scan::kRight)},
                Line("ab"),
                79},
-      KeysCase{"End goes after the last non-blank", Line("ab cd"), 0, 0, {Ext(surface::scan::kEnd)}, Line("ab cd"), 5},
-      KeysCase{"End on a full line is the last column", kFull, 0, 0, {Ext(surface::scan::kEnd)}, kFull, 79},
-      KeysCase{"Home", Line("ab cd"), 4, 0, {Ext(surface::scan::kHome)}, Line("ab cd"), 0},
+      KeysCase{
+          "End goes after the last non-blank", Line("ab cd"), 0, false, {Ext(surface::scan::kEnd)}, Line("ab cd"), 5},
+      KeysCase{"End on a full line is the last column", kFull, 0, false, {Ext(surface::scan::kEnd)}, kFull, 79},
+      KeysCase{"Home", Line("ab cd"), 4, false, {Ext(surface::scan::kHome)}, Line("ab cd"), 0},
       KeysCase{"Ctrl-Right to the next word",
                Line("one two  three"),
                1,
@@ -134,20 +155,25 @@ TEST(LineKeys, EditTheString) {
                {Ext(surface::scan::kCtrlLeft)},
                Line("one two"),
                0},
-      KeysCase{"Tab in insert mode inserts 8 blanks", Line("ab"), 1, -1, {kKeyTab}, Line("a        b"), 9},
-      KeysCase{"Tab in overtype only moves", Line("ab"), 1, 0, {kKeyTab}, Line("ab"), 9},
-      KeysCase{"Tab near the end does nothing", Line("ab"), 72, -1, {kKeyTab}, Line("ab"), 72},
-      KeysCase{"Shift-Tab at offset 8 does nothing", Line(""), 8, 0, {Ext(surface::scan::kShiftTab)}, Line(""), 8},
-      KeysCase{"Shift-Tab at offset 9 goes to 1", Line(""), 9, 0, {Ext(surface::scan::kShiftTab)}, Line(""), 1},
-      KeysCase{"Ctrl-Y blanks the line", Line("abc"), 2, 0, {kKeyCtrlY}, Line(""), 0},
-      KeysCase{
-          "a 40-wide field keeps its width", std::string(40, ' '), 39, -1, {'a', 'b'}, std::string(39, ' ') + "b", 39},
+      KeysCase{"Tab in insert mode inserts 8 blanks", Line("ab"), 1, true, {kKeyTab}, Line("a        b"), 9},
+      KeysCase{"Tab in overtype only moves", Line("ab"), 1, false, {kKeyTab}, Line("ab"), 9},
+      KeysCase{"Tab near the end does nothing", Line("ab"), 72, true, {kKeyTab}, Line("ab"), 72},
+      KeysCase{"Shift-Tab at offset 8 does nothing", Line(""), 8, false, {Ext(surface::scan::kShiftTab)}, Line(""), 8},
+      KeysCase{"Shift-Tab at offset 9 goes to 1", Line(""), 9, false, {Ext(surface::scan::kShiftTab)}, Line(""), 1},
+      KeysCase{"Ctrl-Y blanks the line", Line("abc"), 2, false, {kKeyCtrlY}, Line(""), 0},
+      KeysCase{"a 40-wide field keeps its width",
+               std::string(40, ' '),
+               39,
+               true,
+               {'a', 'b'},
+               std::string(39, ' ') + "b",
+               39},
   };
   for (const KeysCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
     int offset = c.offset;
-    int insert = c.insert_mode;
+    bool insert = c.insert_mode;
     bool prefix = false;
     for (int key : c.keys)
       ASSERT_NE(ApplyLineKey(text, offset, prefix, insert, key).effect, LineKeyResult::Effect::Exit);
@@ -185,7 +211,8 @@ TEST(LineKeys, ExitCodesAndOtherEffects) {
   };
   for (const Case& c : cases) {
     std::string text = Line("abc");
-    int offset = 1, insert = 0;
+    int offset = 1;
+    bool insert = false;
     bool prefix = false;
     const LineKeyResult r = ApplyLineKey(text, offset, prefix, insert, c.key);
     EXPECT_EQ(r.effect, c.effect) << c.key;
@@ -197,7 +224,8 @@ TEST(LineKeys, ExitCodesAndOtherEffects) {
 }
 
 TEST(LineKeys, DelOnABlankLineDeletesTheLineButNotInANarrowField) {
-  int offset = 5, insert = 0;
+  int offset = 5;
+  bool insert = false;
   bool prefix = false;
   std::string blank = Line("");
   EXPECT_EQ(ApplyLineKey(blank, offset, prefix, insert, Ext(surface::scan::kDel)).exit_code, exit_code::kDeleteLine);
@@ -208,15 +236,16 @@ TEST(LineKeys, DelOnABlankLineDeletesTheLineButNotInANarrowField) {
 
 TEST(LineKeys, InsTogglesInsertModeAndInsertFlagsTheLastCell) {
   std::string text = Line("ab");
-  int offset = 0, insert = 0;
+  int offset = 0;
+  bool insert = false;
   bool prefix = false;
   ApplyLineKey(text, offset, prefix, insert, Ext(surface::scan::kIns));
-  EXPECT_EQ(insert, -1);
+  EXPECT_TRUE(insert);
   EXPECT_TRUE(ApplyLineKey(text, offset, prefix, insert, 'x').blank_last_cell);
   std::string full = kFull;
   EXPECT_FALSE(ApplyLineKey(full, offset, prefix, insert, 'x').blank_last_cell);
   ApplyLineKey(text, offset, prefix, insert, Ext(surface::scan::kIns));
-  EXPECT_EQ(insert, 0);
+  EXPECT_FALSE(insert);
 }
 
 // The interactive editor on a surface fed from its type-ahead buffer.
@@ -260,7 +289,7 @@ TEST(LineEditorRun, InsertingClearsWhatIsPushedOffTheRow) {
     surface::InitSurface(s);
     s.keys = {key, surface::KeyString("\r")};
     EditorState ed;
-    ed.settings.insert_mode = -1;
+    ed.settings.insert_mode = true;
     std::string text = Line("ab");
     text.back() = 'z';
     int offset = 0;

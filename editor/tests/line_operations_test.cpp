@@ -63,7 +63,7 @@ TEST_F(LineOps, MarkTwiceLeavesTheLineUnmarked) {
 }
 
 TEST_F(LineOps, InsertCopyPutsCopiesAtTheCursorAndMovesTheRestDown) {
-  ed.settings.insert_mode = -1;
+  ed.settings.insert_mode = true;
   ToggleMark(ed, 3);
   ToggleMark(ed, 5);
   CopyMarkedLines(ed, 10);
@@ -77,7 +77,7 @@ TEST_F(LineOps, InsertCopyPutsCopiesAtTheCursorAndMovesTheRestDown) {
 }
 
 TEST_F(LineOps, InsertCopyBeyondTheLinesInUse) {
-  ed.settings.insert_mode = -1;
+  ed.settings.insert_mode = true;
   ToggleMark(ed, 2);
   CopyMarkedLines(ed, 20);
   EXPECT_EQ(Text(ed, 20), "L2");
@@ -98,7 +98,7 @@ TEST_F(LineOps, OvertypeCopyWritesOverFromTheCursor) {
 TEST_F(LineOps, CopiesNeverGoPastLine1600) {
   // Insert mode near the end: the existing text stays, the copies that do not fit are dropped.
   EditorState full = NumberedBuffer(1590);
-  full.settings.insert_mode = -1;
+  full.settings.insert_mode = true;
   for (int i = 1; i <= 20; ++i) ToggleMark(full, i);
   CopyMarkedLines(full, 1500);
   EXPECT_EQ(full.line_count, 1600);
@@ -118,7 +118,7 @@ TEST_F(LineOps, CopiesNeverGoPastLine1600) {
 
 TEST_F(LineOps, InsertCopyKeepsAtMost99AndTheLastOverwritesThe99th) {
   EditorState big = NumberedBuffer(120);
-  big.settings.insert_mode = -1;
+  big.settings.insert_mode = true;
   for (int i = 1; i <= 120; ++i) ToggleMark(big, i);
   CopyMarkedLines(big, 121);
   EXPECT_EQ(big.line_count, 121 + 99 - 1);

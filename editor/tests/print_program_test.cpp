@@ -3,8 +3,10 @@
 // bytes, files and screens it left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -239,16 +241,21 @@ TEST_F(PrintRun, PictureLinesPrintTheBandEncodersBytes) {
 }
 
 TEST_F(PrintRun, AMissingEmptyOrDamagedPictureEndsTheJob) {
+  const std::string missing = "The graphics file you defined does not exist.";
+  const std::string missing_hint = "        Strike any key to continue ...       ";
+  const std::string damaged = "The graphics file you defined is not a valid picture file.";
+  const std::string damaged_hint = std::string(14, ' ') + "Strike any key to continue ..." + std::string(14, ' ');
   struct Case {
     const char* name;
     bool present;
     std::string bytes;
+    std::string message, hint;
   };
   const Case cases[] = {
-      {"missing", false, ""},
-      {"empty", true, ""},
-      {"a header of width 0", true, std::string(8, '\0')},
-      {"a run outside the picture", true, PictureFile({{0, 343, 10, 15}})},
+      {"missing", false, "", missing, missing_hint},
+      {"empty", true, "", missing, missing_hint},
+      {"a header of width 0", true, std::string(8, '\0'), damaged, damaged_hint},
+      {"a run outside the picture", true, PictureFile({{0, 343, 10, 15}}), damaged, damaged_hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +264,8 @@ TEST_F(PrintRun, AMissingEmptyOrDamagedPictureEndsTheJob) {
     if (c.present) Put("pic.ega", c.bytes);
     // The idle lets the poll before line 2 pass, so the snapshot shows the message.
     RunOn({"A", "~~pic.ega/L/P", "B"}, "P P <idle 1> <snap missing> <Space> <snap after>");
-    ExpectAt("missing", 12, 18, "The graphics file you defined does not exist.");
-    ExpectAt("missing", 13, 18, "        Strike any key to continue ...       ");
+    ExpectAt("missing", 12, 18, c.message);
+    ExpectAt("missing", 13, 18, c.hint);
     ExpectAt("after", 9, 31, " [E]dit file      ");
     EXPECT_EQ(File("lpt.prn"), "A\r\n");
     // Nothing is created, and an empty file that was there stays.
@@ -273,6 +280,27 @@ TEST_F(PrintRun, ADeviceNamedAsAPictureIsRefusedUnread) {
   ExpectAt("missing", 12, 18, "The graphics file you defined does not exist.");
   ExpectAt("after", 9, 31, " [E]dit file      ");
   EXPECT_EQ(File("lpt.prn"), "A\r\n");
+}
+
+// The example of the README: its picture line prints SQUARE.EGA for a 9-pin
+// printer in portrait, and every other line as text.
+TEST_F(PrintRun, TheExampleTextPrintsItsPicture) {
+  const char* root = std::getenv("TEST_SOURCE_DIR");
+  const std::string text = testing_support::ReadWholeFile(std::string(root ? root : ".") + "/examples/PICTURE.TXT");
+  ASSERT_FALSE(text.empty());
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  const auto picture_line = std::find(lines.begin(), lines.end(), "~~SQUARE.EGA/L/P");
+  ASSERT_NE(picture_line, lines.end());
+  const std::string picture = PictureFile(kPictureRuns);
+  Put("SQUARE.EGA", picture);
+  RunOn(lines, "P P");
+  std::string want;
+  for (auto line = lines.begin(); line != lines.end(); ++line)
+    want +=
+        line == picture_line ? ExpectedDump(picture, PrinterPins::Nine, PrintOrientation::Portrait) : *line + "\r\n";
+  EXPECT_EQ(File("lpt.prn"), want);
 }
 
 // ---------------------------------------------------------------- Esc and errors

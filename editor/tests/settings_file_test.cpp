@@ -45,7 +45,7 @@ TEST_F(SettingsFile, ReadsTheSevenValues) {
   EXPECT_EQ(st.menu_bg, 1);
   EXPECT_EQ(st.text_fg, 15);
   EXPECT_EQ(st.text_bg, 4);
-  EXPECT_EQ(st.insert_mode, -1);
+  EXPECT_TRUE(st.insert_mode);
   EXPECT_EQ(st.line_drawing, "Y");
   EXPECT_EQ(st.screen_rows, 43);
 }
@@ -61,7 +61,8 @@ TEST_F(SettingsFile, DamagedFilesKeepTheDefaultsForWhatCannotBeRead) {
   EditorSettings mixed;  // 9 and 3 are outside their ranges but usable, 99 and 50 are not
   mixed.menu_bg = 5;
   mixed.text_bg = 9;
-  mixed.insert_mode = 3;
+  mixed.insert_mode = true;
+  mixed.insert_number = 3;
   mixed.screen_rows = 25;
   const Case cases[] = {
       {"empty", "", EditorSettings{}},
@@ -77,6 +78,7 @@ TEST_F(SettingsFile, DamagedFilesKeepTheDefaultsForWhatCannotBeRead) {
     EXPECT_EQ(st.text_fg, c.want.text_fg) << c.name;
     EXPECT_EQ(st.text_bg, c.want.text_bg) << c.name;
     EXPECT_EQ(st.insert_mode, c.want.insert_mode) << c.name;
+    EXPECT_EQ(st.insert_number, c.want.insert_number) << c.name;
     EXPECT_EQ(st.line_drawing, c.want.line_drawing) << c.name;
     EXPECT_EQ(st.screen_rows, c.want.screen_rows) << c.name;
   }
@@ -99,7 +101,7 @@ TEST_F(SettingsFile, AnEmptyFileIsRemovedButALinkToOneIsLeftAlone) {
 
 TEST_F(SettingsFile, SaveWritesSevenLinesThatReadBack) {
   EditorSettings st;
-  st.insert_mode = -1;
+  st.insert_mode = true;
   st.line_drawing = "Y";
   st.screen_rows = 43;
   st.menu_fg = 12;
@@ -108,7 +110,7 @@ TEST_F(SettingsFile, SaveWritesSevenLinesThatReadBack) {
   EditorSettings back;
   LoadSettings(s_, back);
   EXPECT_EQ(back.menu_fg, 12);
-  EXPECT_EQ(back.insert_mode, -1);
+  EXPECT_TRUE(back.insert_mode);
   EXPECT_EQ(back.line_drawing, "Y");
   EXPECT_EQ(back.screen_rows, 43);
 }

@@ -16,7 +16,7 @@ std::string Pad(const std::string& s) { return PadTo(s, kLineWidth); }
 // The pieces stored in `room` buffer lines that held other text before.
 std::vector<std::string> Pieces(std::string_view file_line, size_t room = kBufferLines) {
   std::vector<std::string> lines(room, std::string(kLineWidth, '#'));
-  lines.resize(std::min(LoadedLinePieces(file_line, lines), room));
+  lines.resize(std::min(LoadedLinePieces(file_line, lines).count, room));
   return lines;
 }
 
@@ -63,7 +63,7 @@ TEST(LoadConversion, CountsOnePiecePastTheRoom) {
                         {std::string(10'000, '\t'), 2, 3}};
   for (const Case& c : cases) {
     std::vector<std::string> lines(c.room);
-    EXPECT_EQ(LoadedLinePieces(c.file_line, lines), c.want) << c.file_line.size() << " in " << c.room;
+    EXPECT_EQ(LoadedLinePieces(c.file_line, lines).count, c.want) << c.file_line.size() << " in " << c.room;
   }
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,40 @@ TEST(Launcher, WindowComesFromTheModuleBesideOrBelowTheProgram) {
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(Contains(run.loaded, "file=" + c.module)) << run.loaded.substr(0, 2000);
     EXPECT_TRUE(Contains(run.loaded, "libSDL2"));
+  }
+}
+
+// The symbols `nm` lists of a binary's dynamic table (defined or undefined ones).
+std::set<std::string> DynamicSymbols(const std::string& binary, bool defined) {
+  const std::string command =
+      std::string("nm -D ") + (defined ? "--defined-only" : "--undefined-only") + " '" + binary + "'";
+  std::set<std::string> symbols;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return symbols;
+  char line[4096];
+  while (std::fgets(line, sizeof line, out)) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    const size_t name = text.rfind(' ');
+    symbols.insert(name == std::string::npos ? text : text.substr(name + 1));
+  }
+  pclose(out);
+  return symbols;
+}
+
+// The module takes the surface from the program that loads it: each program
+// exports every surface function the module calls, or loading the module
+// would fail when a window is wanted.
+TEST(Launcher, EveryProgramGivesTheWindowModuleTheSurfaceItCalls) {
+  std::vector<std::string> calls;
+  for (const std::string& symbol : DynamicSymbols(MODULE_PATH, false)) {
+    if (symbol.rfind("_ZN7surface", 0) == 0) calls.push_back(symbol);
+  }
+  ASSERT_FALSE(calls.empty()) << "the module calls no surface function: it carries a copy of its own";
+  EXPECT_EQ(DynamicSymbols(MODULE_PATH, true), (std::set<std::string>{"kalmoth_rondely_attach_window"}));
+  for (const char* program : {PROBE_PATH, KALMOTH_PATH, RONDELY_PATH}) {
+    const std::set<std::string> exported = DynamicSymbols(program, true);
+    for (const std::string& call : calls) EXPECT_TRUE(exported.count(call)) << program << " does not export " << call;
   }
 }
 

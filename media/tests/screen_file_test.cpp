@@ -99,17 +99,21 @@ TEST_F(ScreenFileTest, EncodesMaximalRunsWithinTheRectangle) {
   }
 }
 
-// The hook runs before its row is read: a pixel it draws on that row is saved.
+// The hook runs before its row is read: a pixel it draws on that row or a
+// later one is saved, one on a row already read is not.
 TEST_F(ScreenFileTest, RowHookRunsBeforeEachPageRowIsEncoded) {
   std::vector<int> rows;
   const std::vector<uint8_t> file = media::EncodeScreenFile(s_, media::kDrawingArea, [&](int y) {
     rows.push_back(y);
-    if (y == 100) surface::SetPixel(s_, 5, y, 3);
+    if (y != 100) return;
+    surface::SetPixel(s_, 5, y, 3);
+    surface::SetPixel(s_, 6, y + 1, 4);
+    surface::SetPixel(s_, 7, y - 1, 5);
   });
   ASSERT_EQ(rows.size(), 342u);
   EXPECT_EQ(rows.front(), 8);
   EXPECT_EQ(rows.back(), 349);
-  EXPECT_EQ(file, FileOf({{640, 342, 0, 0}, {5, 93, 6, 3}}));
+  EXPECT_EQ(file, FileOf({{640, 342, 0, 0}, {5, 93, 6, 3}, {6, 94, 7, 4}}));
 }
 
 // Saving a rectangle and drawing it into one of the same size restores every
@@ -313,6 +317,12 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
     r.push_back({0, 343, 1, 1});
     return r;
   }();
+  const std::vector<uint8_t> late_bad_colour = [] {
+    std::vector<Record> r(1000000, Record{0, 1, 1, 1});
+    r[0] = {1, 1, 0, 0};
+    r.push_back({0, 1, 1, 16});
+    return FileOf(r);
+  }();
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -320,22 +330,23 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
   } cases[] = {
       {"empty", {}, "Not a picture file: shorter than its 8-byte header."},
       {"seven bytes", {128, 2, 86, 1, 0, 0, 0}, "Not a picture file: shorter than its 8-byte header."},
-      {"width 0", FileOf({{0, 342, 0, 0}}), "Damaged picture file: a size of 0 x 342 pixels cannot be drawn."},
-      {"negative height", FileOf({{640, -2, 0, 0}}),
-       "Damaged picture file: a size of 640 x -2 pixels cannot be drawn."},
+      {"width 0", FileOf({{0, 342, 0, 0}}), "Damaged picture: a size of 0 x 342 cannot be drawn."},
+      {"negative height", FileOf({{640, -2, 0, 0}}), "Damaged picture: a size of 640 x -2 cannot be drawn."},
       {"colour 16", FileOf({{640, 342, 0, 0}, {0, 1, 5, 3}, {0, 2, 5, 16}}),
-       "Damaged picture file: record 3 has a colour outside 0-15."},
-      {"colour -1", FileOf({{640, 342, 0, 0}, {0, 1, 5, -1}}),
-       "Damaged picture file: record 2 has a colour outside 0-15."},
+       "Damaged picture: record 3 has a colour outside 0-15."},
+      {"colour -1", FileOf({{640, 342, 0, 0}, {0, 1, 5, -1}}), "Damaged picture: record 2 has a colour outside 0-15."},
       {"StartX negative", FileOf({{640, 342, 0, 0}, {-1, 1, 5, 3}}),
-       "Damaged picture file: record 2 lies outside the picture."},
+       "Damaged picture: record 2 lies outside the picture."},
       {"EndX beyond Width", FileOf({{10, 5, 0, 0}, {5, 1, 11, 3}}),
-       "Damaged picture file: record 2 lies outside the picture."},
-      {"empty run", FileOf({{10, 5, 0, 0}, {5, 1, 5, 3}}), "Damaged picture file: record 2 lies outside the picture."},
-      {"reversed run", FileOf({{10, 5, 0, 0}, {6, 1, 5, 3}}),
-       "Damaged picture file: record 2 lies outside the picture."},
-      {"row 0", FileOf({{10, 5, 0, 0}, {0, 0, 5, 3}}), "Damaged picture file: record 2 lies outside the picture."},
-      {"row beyond Height", FileOf(many_good), "Damaged picture file: record 344 lies outside the picture."},
+       "Damaged picture: record 2 lies outside the picture."},
+      {"empty run", FileOf({{10, 5, 0, 0}, {5, 1, 5, 3}}), "Damaged picture: record 2 lies outside the picture."},
+      {"reversed run", FileOf({{10, 5, 0, 0}, {6, 1, 5, 3}}), "Damaged picture: record 2 lies outside the picture."},
+      {"row 0", FileOf({{10, 5, 0, 0}, {0, 0, 5, 3}}), "Damaged picture: record 2 lies outside the picture."},
+      {"row beyond Height", FileOf(many_good), "Damaged picture: record 344 lies outside the picture."},
+      // The longest messages: the widest size, a record number of seven digits.
+      {"smallest size", FileOf({{-32768, -32768, 0, 0}}),
+       "Damaged picture: a size of -32768 x -32768 cannot be drawn."},
+      {"colour of record 1000001", late_bad_colour, "Damaged picture: record 1000001 has a colour outside 0-15."},
       {"header alone", FileOf({{640, 342, 0, 0}}), ""},
       {"one pixel at the far corner", FileOf({{10, 5, 0, 0}, {9, 5, 10, 15}}), ""},
       {"larger than the page", FileOf({{2000, 900, 0, 0}, {1999, 900, 2000, 2}}), ""},
@@ -344,7 +355,7 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
   for (const auto& c : cases) {
     const media::ScreenFileCheck check = media::CheckScreenFile(c.bytes);
     EXPECT_EQ(check.message, c.message) << c.name;
-    EXPECT_LE(check.message.size(), 78u) << c.name;
+    EXPECT_LE(check.message.size(), media::kScreenFileMessageChars) << c.name;
     EXPECT_EQ(check.ok, check.message.empty()) << c.name;
     if (check.ok) continue;
     Blank();
@@ -353,6 +364,31 @@ TEST_F(ScreenFileTest, CheckerRefusesWhatCannotBeDrawnAndAcceptsTheRest) {
     EXPECT_FALSE(media::DrawScreenFile(s_, c.bytes, media::kDrawingArea)) << c.name;
     EXPECT_EQ(Page(), before) << c.name;
     EXPECT_FALSE(s_.viewport.active) << c.name;
+  }
+}
+
+// A load checks its bytes once and draws them with that check; a check that
+// does not belong to the bytes draws nothing.
+TEST_F(ScreenFileTest, DrawWithTheCheckOfOtherBytesDrawsNothing) {
+  const std::vector<uint8_t> file = FileOf({{10, 5, 0, 0}, {0, 1, 10, 3}, {2, 5, 4, 9}});
+  const struct {
+    const char* name;
+    std::vector<uint8_t> checked;
+    bool draws;
+  } cases[] = {
+      {"its own check", file, true},
+      {"one run fewer", FileOf({{10, 5, 0, 0}, {0, 1, 10, 3}}), false},
+      {"another size", FileOf({{20, 5, 0, 0}, {0, 1, 10, 3}, {2, 5, 4, 9}}), false},
+      {"a refusal", FileOf({{10, 5, 0, 0}, {0, 1, 10, 3}, {2, 5, 4, 16}}), false},
+  };
+  for (const auto& c : cases) {
+    Blank();
+    ASSERT_TRUE(media::DrawScreenFile(s_, file, {100, 100, 109, 104}));
+    const std::vector<uint8_t> drawn = Page();
+    Blank();
+    EXPECT_EQ(media::DrawScreenFile(s_, file, media::CheckScreenFile(c.checked), {100, 100, 109, 104}), c.draws)
+        << c.name;
+    EXPECT_EQ(Page(), c.draws ? drawn : std::vector<uint8_t>(drawn.size(), 0)) << c.name;
   }
 }
 

@@ -43,10 +43,10 @@ using Kind = surface::MouseEvent::Kind;
 surface::Input PenStroke(surface::Surface& s, CoreState& p, const surface::MouseEvent& press) {
   MovePenToPoint(s, p, press.x, press.y);
   for (;;) {
-    surface::Input in = InputReader(s, p.macro);
+    surface::Input in = CommandInputReader(s, p.macro);
     if (!in.mouse || (in.event.kind != Kind::Drag && in.event.kind != Kind::Release)) return in;
     MovePenToPoint(s, p, in.event.x, in.event.y);
-    if (in.event.kind == Kind::Release) return InputReader(s, p.macro);
+    if (in.event.kind == Kind::Release) return CommandInputReader(s, p.macro);
   }
 }
 
@@ -54,18 +54,18 @@ surface::Input PenStroke(surface::Surface& s, CoreState& p, const surface::Mouse
 // mouse strokes on the way; any other mouse event does nothing here. A run of
 // pen keys and each stroke are steps of their own.
 surface::KeyString PenKeysAndStrokes(surface::Surface& s, CoreState& p) {
-  surface::Input in = InputReader(s, p.macro);
+  surface::Input in = CommandInputReader(s, p.macro);
   for (;;) {
     if (!in.mouse) {
       if (!IsPenKey(in.key)) return in.key;
       MovePen(s, p, in.key);
-      in = InputReader(s, p.macro);
+      in = CommandInputReader(s, p.macro);
     } else if (in.event.kind == Kind::Press && InDrawingArea(in.event.y)) {
       KeepChange(s, p);
       in = PenStroke(s, p, in.event);
       KeepChange(s, p);
     } else {
-      in = InputReader(s, p.macro);
+      in = CommandInputReader(s, p.macro);
     }
   }
 }

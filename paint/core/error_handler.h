@@ -18,6 +18,12 @@ void HandleError(surface::Surface& s, CoreState& p, int code);
 // permission), then its number. At most 78 characters.
 std::string DiskErrorMessage(int code, int os_error);
 
+// Ends the effect of a failure HandleError reported, once the command that met
+// it has given that operation up: left set, the flag would be taken by the
+// next operation for its own failure (the file chooser would report that no
+// files are available).
+inline void ClearErrorFlag(CoreState& p) { p.error_flag = ErrorFlag::None; }
+
 // Makes HandleError receive the surface's errors from now on.
 void InstallErrorHandler(surface::Surface& s, CoreState& p);
 

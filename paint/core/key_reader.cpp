@@ -3,6 +3,7 @@
 #include <array>
 
 #include "paint/core/screen_text.h"
+#include "surface/recovery_file.h"
 
 namespace paint {
 
@@ -64,21 +65,39 @@ void StopMacro(surface::Surface& s, MacroPlayback& macro) {
   macro.name.clear();
 }
 
-surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
-  surface::KeyString key = macro.name.empty() ? surface::WaitKeys(s) : NextMacroKey(s, macro);
-  if (key == "?") key = MacroPause(s, macro);
-  return key;
-}
+namespace {
 
-surface::Input InputReader(surface::Surface& s, MacroPlayback& macro) {
+surface::Input ReadInput(surface::Surface& s, MacroPlayback& macro, surface::Input (*wait_input)(surface::Surface&)) {
   surface::Input in;
   if (macro.name.empty()) {
-    in = surface::WaitInput(s);
+    in = wait_input(s);
   } else {
     in.key = NextMacroKey(s, macro);
   }
   if (!in.mouse && in.key == "?") in.key = MacroPause(s, macro);
   return in;
 }
+
+surface::Input WaitKeyAlone(surface::Surface& s) {
+  surface::Input in;
+  in.key = surface::WaitKeys(s);
+  return in;
+}
+
+}  // namespace
+
+surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadInput(s, macro, WaitKeyAlone).key;
+}
+
+surface::Input InputReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadInput(s, macro, surface::WaitInput);
+}
+
+surface::Input CommandInputReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadInput(s, macro, surface::WaitInputKeepingWork);
+}
+
+bool IsTypeable(const surface::KeyString& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32; }
 
 }  // namespace paint

@@ -16,6 +16,16 @@ surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro);
 // alone drive the program then).
 surface::Input InputReader(surface::Surface& s, MacroPlayback& macro);
 
+// The same for the command loop, which reads between commands: while it
+// waits for the keyboard or the mouse, a recovery copy of unsaved work is
+// kept, taken when the page holds no half-drawn tool.
+surface::Input CommandInputReader(surface::Surface& s, MacroPlayback& macro);
+
+// True for a key a field takes as a character: one character that is not a
+// control character, so that no typed text (a label, a slide name) can break
+// the lines of the file it is saved in.
+bool IsTypeable(const surface::KeyString& key);
+
 // Stops the macro and closes its file.
 void StopMacro(surface::Surface& s, MacroPlayback& macro);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "paint/core/field_input.h"
 #include "paint/core/screen_text.h"
@@ -14,14 +15,14 @@ namespace {
 
 namespace scan = surface::scan;
 
-struct PenDirection {
+struct KeypadKey {
   int slow_scan;  // keypad with NumLock off
-  char fast;      // keypad with NumLock on (ten steps)
+  char fast;      // keypad with NumLock on
   int dx;
   int dy;
 };
 
-constexpr std::array<PenDirection, 8> kDirections = {{
+constexpr std::array<KeypadKey, 8> kKeypad = {{
     {scan::kUp, '8', 0, -1},
     {scan::kDown, '2', 0, 1},
     {scan::kLeft, '4', -1, 0},
@@ -45,6 +46,8 @@ constexpr std::array<PenCorner, 4> kCorners = {{
     {scan::kCtrlPgDn, '#', kPenMaxX, kPenMaxY},
     {scan::kCtrlEnd, '!', kPenMinX, kPenMaxY},
 }};
+
+constexpr int kFastPenSteps = 10;
 
 void PenStep(surface::Surface& s, CoreState& p, int dx, int dy) {
   PenState& pen = p.pen;
@@ -71,6 +74,14 @@ void PenStep(surface::Surface& s, CoreState& p, int dx, int dy) {
 }
 
 }  // namespace
+
+std::optional<KeypadDirection> KeypadDirectionOf(const surface::KeyString& key) {
+  for (const KeypadKey& k : kKeypad) {
+    if (key == surface::ExtendedKey(k.slow_scan)) return KeypadDirection{k.dx, k.dy, false};
+    if (key == surface::KeyString(1, k.fast)) return KeypadDirection{k.dx, k.dy, true};
+  }
+  return std::nullopt;
+}
 
 void SetPenMode(CoreState& p, PenMode mode) {
   p.pen.mode = mode;
@@ -111,15 +122,9 @@ bool IsPenKey(const surface::KeyString& key) {
 }
 
 void MovePen(surface::Surface& s, CoreState& p, const surface::KeyString& key) {
-  for (const PenDirection& d : kDirections) {
-    if (key == surface::ExtendedKey(d.slow_scan)) {
-      PenStep(s, p, d.dx, d.dy);
-      return;
-    }
-    if (key == surface::KeyString(1, d.fast)) {
-      for (int i = 0; i < 10; ++i) PenStep(s, p, d.dx, d.dy);
-      return;
-    }
+  if (const std::optional<KeypadDirection> d = KeypadDirectionOf(key)) {
+    for (int i = 0; i < (d->fast ? kFastPenSteps : 1); ++i) PenStep(s, p, d->dx, d->dy);
+    return;
   }
   for (const PenCorner& c : kCorners) {
     if (key == surface::ExtendedKey(c.scan_code) || key == surface::KeyString(1, c.also)) {

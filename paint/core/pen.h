@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "paint/core/core_state.h"
 
@@ -28,6 +29,19 @@ void SelectMove(surface::Surface& s, CoreState& p);
 
 // Puts the pen cursor with XOR at the pen position (shows or removes it).
 void TogglePenCursor(surface::Surface& s, const CoreState& p);
+
+// A direction of the keypad's arrows and corner keys: the unit step (dx and dy
+// each -1, 0 or 1, y growing down) and whether the key was the digit the key
+// gives with NumLock on (a long step) rather than the key itself.
+struct KeypadDirection {
+  int dx = 0;
+  int dy = 0;
+  bool fast = false;
+};
+
+// The direction of a keypad key (arrows, Home, PgUp, End, PgDn, or the digits
+// 1-4 and 6-9); nullopt for any other key.
+std::optional<KeypadDirection> KeypadDirectionOf(const surface::KeyString& key);
 
 // Carries out one pen key; keys it does not know are ignored.
 void MovePen(surface::Surface& s, CoreState& p, const surface::KeyString& key);

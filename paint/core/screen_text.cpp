@@ -15,6 +15,23 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
+std::string ScreenText(surface::Surface& s, int row, int first, int last) {
+  std::string text;
+  for (int c = first; c <= last; ++c) text += static_cast<char>(surface::ReadScreenChar(s, row, c));
+  return text;
+}
+
+std::string WithoutBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 surface::KeyString UpperKey(const surface::KeyString& key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return surface::KeyString(1, static_cast<char>(key[0] - 32));
   return key;

@@ -10,12 +10,6 @@ namespace paint {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void ShowTitleScreen(surface::Surface& s) {
   surface::SetTextGrid(s, 40, 25);
   surface::SetColors(s, 14, 1);
@@ -58,7 +52,7 @@ void CaptureCursorImages(surface::Surface& s, CursorImages& images) {
 
 void StartUp(surface::Surface& s, CoreState& p, const std::string& command_line) {
   InstallErrorHandler(s, p);
-  p.macro.name = Trimmed(command_line);
+  p.macro.name = WithoutBlanks(command_line);
   if (p.macro.name.empty()) ShowTitleScreen(s);
 
   // The images are drawn where they cannot be seen.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/step_history.h"
+
 namespace paint {
 
 namespace {
@@ -167,20 +169,9 @@ bool KeepStep(UndoHistory& h, std::span<const uint8_t> area, std::span<const uin
   UndoStep step{CodedChange(h.area, area), CodedChange(h.extra, extra)};
   if (step.area.empty() && step.extra.empty()) return false;
   // A new change drops what could have been given again.
-  while (h.steps.size() > h.done) {
-    h.bytes -= StepBytes(h.steps.back());
-    h.steps.pop_back();
-  }
-  h.bytes += StepBytes(step);
-  h.steps.push_back(std::move(step));
-  ++h.done;
+  media::AddHistoryStep(h.steps, h.done, h.bytes, std::move(step), StepBytes, h.limits.bytes, h.limits.steps);
   std::copy(area.begin(), area.end(), h.area.begin());
   std::copy(extra.begin(), extra.end(), h.extra.begin());
-  while (!h.steps.empty() && (h.bytes > h.limits.bytes || h.steps.size() > h.limits.steps)) {
-    h.bytes -= StepBytes(h.steps.front());
-    h.steps.pop_front();
-    --h.done;
-  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "paint/core/unsaved_work.h"
 
 #include "paint/core/undo_history.h"
+#include "surface/recovery_file.h"
 
 namespace paint {
 
@@ -21,6 +22,16 @@ void NoteTilesKept(CoreState& p) { p.kept.tiles = p.patterns.tiles; }
 
 bool HoldsUnsavedWork(const surface::Surface& s, const CoreState& p) {
   return p.patterns.tiles != p.kept.tiles || PictureWithoutCursor(s, p) != p.kept.picture;
+}
+
+uint64_t WorkFingerprint(const surface::Surface& s, const CoreState& p) {
+  const std::vector<uint8_t> picture = PictureWithoutCursor(s, p);
+  uint64_t h = surface::AddToFingerprint(surface::kFingerprintStart,
+                                         {reinterpret_cast<const char*>(picture.data()), picture.size()});
+  for (const Tile& tile : p.patterns.tiles) {
+    h = surface::AddToFingerprint(h, {reinterpret_cast<const char*>(tile.data()), tile.size()});
+  }
+  return h;
 }
 
 void OfferUnsavedWork(surface::Surface& s, const CoreState& p) {

@@ -1,8 +1,8 @@
 #include "paint/files/clipboard_and_move.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "paint/core/key_reader.h"
@@ -29,41 +29,21 @@ constexpr int kDragMinY = 8;
 constexpr int kDragMaxRight = 635;   // x + dx
 constexpr int kDragMaxBottom = 344;  // y + dy
 
-struct DragStep {
-  int slow_scan;
-  char fast;
-  int dx;  // the slow key's step; the fast key goes 8 times as far across
-  int dy;  // and 12 times as far down
-};
-
-constexpr std::array<DragStep, 8> kDragSteps = {{
-    {scan::kLeft, '4', -2, 0},
-    {scan::kRight, '6', 2, 0},
-    {scan::kUp, '8', 0, -1},
-    {scan::kDown, '2', 0, 1},
-    {scan::kHome, '7', -2, -1},
-    {scan::kPgUp, '9', 2, -1},
-    {scan::kEnd, '1', -2, 1},
-    {scan::kPgDn, '3', 2, 1},
-}};
+// A slow drag key moves the image 2 pixels across or 1 down; a fast one 8
+// times as far across and 12 times as far down.
+constexpr int kDragStepX = 2;
+constexpr int kFastAcross = 8;
+constexpr int kFastDown = 12;
 
 bool IsPutDown(const surface::KeyString& key) { return key == " " || key == surface::ExtendedKey(scan::kF1 + 2); }
 
 // The drag step of a key, false for a key that does not move the image.
 bool DragStepOf(const surface::KeyString& key, int& dx, int& dy) {
-  for (const DragStep& step : kDragSteps) {
-    if (key == surface::ExtendedKey(step.slow_scan)) {
-      dx = step.dx;
-      dy = step.dy;
-      return true;
-    }
-    if (key == surface::KeyString(1, step.fast)) {
-      dx = step.dx * 8;
-      dy = step.dy * 12;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<KeypadDirection> d = KeypadDirectionOf(key);
+  if (!d) return false;
+  dx = d->dx * kDragStepX * (d->fast ? kFastAcross : 1);
+  dy = d->dy * (d->fast ? kFastDown : 1);
+  return true;
 }
 
 // One coordinate moved by `step` within the drag limits: a decrease stops at

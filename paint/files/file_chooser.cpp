@@ -86,10 +86,9 @@ std::string TypedName(surface::Surface& s, PaintState& p, std::string_view exten
   return name + std::string(extension);
 }
 
-// The key loop over the list. Returns the chosen name, the typed one, or the
-// pattern unchanged after Esc (with cancel_flag 5).
-std::string RunList(surface::Surface& s, PaintState& p, ChooserList& list, const std::string& pattern,
-                    std::string_view extension) {
+// The key loop over the list: the chosen or typed name (not yet looked for),
+// NoName after Tab with no usable name, or Cancelled after Esc.
+ChooserResult RunList(surface::Surface& s, PaintState& p, ChooserList& list, std::string_view extension) {
   using surface::ExtendedKey;
   ToggleHighlight(s, list);
   for (;;) {
@@ -122,12 +121,13 @@ std::string RunList(surface::Surface& s, PaintState& p, ChooserList& list, const
       ToggleHighlight(s, list);
       std::string name = list.Highlighted();
       name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-      return name;
+      return {ChooserOutcome::Chosen, name};
     } else if (key == surface::KeyString(1, surface::kTab)) {
-      return TypedName(s, p, extension);
+      std::string name = TypedName(s, p, extension);
+      if (name.empty()) return {};
+      return {ChooserOutcome::Chosen, name};
     } else if (key == surface::KeyString(1, surface::kEsc)) {
-      p.cancel_flag = 5;
-      return pattern;
+      return {ChooserOutcome::Cancelled, ""};
     }
     // Any other key, and the empty key of a macro that ended, is ignored.
   }
@@ -146,9 +146,8 @@ bool IsNonEmptyFile(surface::Surface& s, std::string_view name) {
 
 }  // namespace
 
-void FileChooser(surface::Surface& s, PaintState& p, std::string& file_name) {
-  const std::string pattern = file_name;
-  const std::string extension = pattern.size() >= 4 ? pattern.substr(pattern.size() - 4) : pattern;
+ChooserResult FileChooser(surface::Surface& s, PaintState& p, std::string_view pattern) {
+  const std::string_view extension = pattern.size() >= 4 ? pattern.substr(pattern.size() - 4) : pattern;
   ClearStatusLine(s);
   surface::SetColors(s, 7);
   surface::MoveCursor(s, 1, 1);
@@ -158,36 +157,37 @@ void FileChooser(surface::Surface& s, PaintState& p, std::string& file_name) {
   surface::CaptureImage(s, 0, 0, 95, 7, list.highlight);
   surface::PutImage(s, 0, 0, list.highlight, surface::PutAction::Xor);
 
+  ChooserResult result;
   list.entries = ListEntries(pattern);
   if (list.entries.empty()) {
     p.error_flag = ErrorFlag::File;
   } else {
     list.last_shown = list.Shown();
     ShowWindow(s, list);
-    file_name = RunList(s, p, list, pattern, extension);
+    result = RunList(s, p, list, extension);
   }
 
   if (p.error_flag != ErrorFlag::None) {
-    file_name.clear();
+    result = {ChooserOutcome::NoFiles, ""};
     PrintAt(s, 1, 1, Padded("No files are available.  Strike any key to continue program.", 78), true);
     surface::WaitKeys(s);
-  } else {
-    file_name = InCapitals(file_name);
-    if (!file_name.empty() && p.cancel_flag == 0 && !IsNonEmptyFile(s, file_name)) {
-      file_name.clear();
+  } else if (result.Chosen()) {
+    result.name = InCapitals(result.name);
+    if (!IsNonEmptyFile(s, result.name)) {
+      result = {ChooserOutcome::Missing, ""};
       PrintAt(s, 1, 1, Padded("The file you specified does not exist.  Strike any key to continue.", 74), true);
-      p.cancel_flag = 5;
       surface::WaitKeys(s);
+    } else if (p.error_flag == ErrorFlag::File) {
+      // Looking at the file failed after all: nothing to open.
+      result = {ChooserOutcome::NoFiles, ""};
+    } else if (result.name == pattern || pattern.size() < 4 || !result.name.ends_with(extension)) {
+      // A file that is itself named like the pattern is none of its files.
+      result = {ChooserOutcome::NoName, ""};
     }
   }
   ClearStatusLine(s);
   surface::SetColors(s, p.pen.colour);
-}
-
-bool ChoseFile(const PaintState& p, std::string_view file_name, std::string_view pattern) {
-  if (p.error_flag == ErrorFlag::File || p.cancel_flag == 5) return false;
-  if (file_name.empty() || file_name == pattern || pattern.size() < 4) return false;
-  return file_name.ends_with(pattern.substr(pattern.size() - 4));
+  return result;
 }
 
 }  // namespace paint

@@ -10,21 +10,28 @@
 
 namespace paint {
 
-// `file_name` holds the pattern on entry ("*." and a 3-letter extension, such
-// as "*.EGA"); both flags are expected to be clear. On return it holds:
-// - the chosen or typed file as NAME.EXT in capitals, when that file exists
-//   and is not empty;
-// - "" after Tab with a blank or an illegal name;
-// - "" with cancel_flag 5 when the file is missing or empty (it stays on disk);
-// - the pattern with cancel_flag 5 after Esc;
-// - "" with error_flag File when no file matches the pattern.
+// How a visit to the chooser ended.
+enum class ChooserOutcome {
+  Chosen,     // a listed or typed file that exists and is not empty
+  NoName,     // Tab with a blank or an illegal name
+  Missing,    // the file chosen or typed is missing or empty (it stays on disk)
+  Cancelled,  // Esc
+  NoFiles,    // no file matches the pattern (error_flag is File), or a file error came first
+};
+
+struct ChooserResult {
+  ChooserOutcome outcome = ChooserOutcome::NoName;
+  std::string name;  // NAME.EXT in capitals when Chosen, empty otherwise
+
+  bool Chosen() const { return outcome == ChooserOutcome::Chosen; }
+};
+
+// `pattern` is "*." and a 3-letter extension, such as "*.EGA". A file is
+// Chosen only when its name ends with the pattern's extension. An error flag
+// already set on entry counts as NoFiles, as no list can then be trusted.
 // The directory is read through the file layer (at most 200 names, sorted);
 // nothing is created or removed. The list keys come through the KeyReader,
 // the answers to its messages from the keyboard itself.
-void FileChooser(surface::Surface& s, PaintState& p, std::string& file_name);
-
-// True when the chooser returned a file to open: no error or cancel flag, and
-// a name other than the pattern that ends with the pattern's extension.
-bool ChoseFile(const PaintState& p, std::string_view file_name, std::string_view pattern);
+ChooserResult FileChooser(surface::Surface& s, PaintState& p, std::string_view pattern);
 
 }  // namespace paint

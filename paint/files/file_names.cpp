@@ -2,12 +2,6 @@
 
 namespace paint {
 
-std::string WithoutBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 bool IsLegalFileName(std::string_view name) {
   if (name.empty()) return false;
   for (const char c : name) {

@@ -7,9 +7,6 @@
 
 namespace paint {
 
-// The text without the blanks a field pads it with on either side.
-std::string WithoutBlanks(std::string_view text);
-
 // True for a name of letters A-Z or a-z and digits only; the blank name is not one.
 bool IsLegalFileName(std::string_view name);
 

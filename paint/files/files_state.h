@@ -1,10 +1,10 @@
-// What the picture-file, chooser and clipboard commands keep in the paint
-// state between commands: the area to load or save, the shared file name and
-// the clipboard.
+// What the picture-file and clipboard commands keep in the paint state
+// between commands: the area to load or save and the clipboard.
 #pragma once
 
 #include <string>
 
+#include "media/screen_file.h"
 #include "surface/surface.h"
 
 namespace paint {
@@ -13,21 +13,13 @@ namespace paint {
 // The whole-area commands set it to the drawing area before they run; the
 // load and save leave it at zeros, and a right edge other than 639 makes them
 // ask for the corners.
-struct TransferArea {
-  int left = 0;
-  int right = 0;
-  int top = 0;
-  int bottom = 0;
-};
+using TransferArea = media::ScreenRect;
 
 // The extent a clipboard has before its first cut: no paste can fit it.
 constexpr int kEmptyClipboardExtent = 1000;
 
 struct FilesState {
   TransferArea transfer_area;
-  // The name field shared with the file chooser: the pattern going in, the
-  // chosen name coming out.
-  std::string file_name;
   // The last cut, kept until the next one, and its width - 1 and height - 1.
   surface::Image clipboard;
   int clipboard_extent_x = kEmptyClipboardExtent;

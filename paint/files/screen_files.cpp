@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/number_text.h"
 #include "media/screen_file.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -18,26 +20,23 @@ namespace paint {
 
 namespace {
 
-constexpr TransferArea kWholeArea{media::kDrawingArea.left, media::kDrawingArea.right, media::kDrawingArea.top,
-                                  media::kDrawingArea.bottom};
+constexpr TransferArea kWholeArea = media::kDrawingArea;
 constexpr int kWholeAreaRight = media::kDrawingArea.right;
 
 // The whole drawing area: a picture saved or loaded so is the one on disk.
-bool IsWholeArea(const TransferArea& a) {
-  return a.left == kWholeArea.left && a.right == kWholeArea.right && a.top == kWholeArea.top &&
-         a.bottom == kWholeArea.bottom;
-}
+bool IsWholeArea(const TransferArea& a) { return a == kWholeArea; }
 constexpr const char* kPicturePattern = "*.EGA";
 constexpr const char* kFirstCornerPrompt = "Hit [SPACEBAR] to set upper left corner or [ESC] to exit.";
 constexpr const char* kSecondCornerPrompt = "Hit [SPACEBAR] to set lower right corner or [ESC] to exit.";
 
-media::ScreenRect RectOf(const TransferArea& area) { return {area.left, area.top, area.right, area.bottom}; }
+constexpr std::string_view kStrikeAnyKey = "  Strike any key.";
+static_assert(media::kScreenFileMessageChars + kStrikeAnyKey.size() <= 78);
+// The whole files read are short enough for the checker's messages to fit.
+static_assert(surface::kMaxWholeFileBytes / media::kScreenFileRecordBytes < 10'000'000);
 
-// A refusal on the status line, waited out at the keyboard itself. The hint
-// to strike a key is added where the line has room for it.
+// A refusal on the status line, waited out at the keyboard itself.
 void ShowRefusal(surface::Surface& s, const std::string& message) {
-  const std::string hint = "  Strike any key.";
-  PrintAt(s, 1, 1, Padded(message.size() + hint.size() <= 78 ? message + hint : message, 78), true);
+  PrintAt(s, 1, 1, Padded(message + std::string(kStrikeAnyKey), 78), true);
   surface::WaitKeys(s);
 }
 
@@ -47,7 +46,7 @@ void SaveArea(surface::Surface& s, PaintState& p) {
     PickedCorners c;
     if (!PickCorners(s, p, kFirstCornerPrompt, kSecondCornerPrompt, c)) return;
     // The saved rectangle runs between the pen points, one pixel being allowed.
-    area = {c.x1 + 2, c.x2 + 2, c.y1 + 2, c.y2 + 2};
+    area = {.left = c.x1 + 2, .top = c.y1 + 2, .right = c.x2 + 2, .bottom = c.y2 + 2};
   }
   ClearStatusLine(s);
   PrintAt(s, 1, 1, "File Name (Strike [ENTER] without typing name to exit): ");
@@ -64,15 +63,17 @@ void SaveArea(surface::Surface& s, PaintState& p) {
   PrintAt(s, 1, 1, Padded("Saving file.  Please wait ...   Row:", 77));
   // The file layer writes beside an old file of the name and renames over it,
   // so a failed save keeps the old picture.
-  const bool written = media::WriteScreenFile(s, name + ".EGA", RectOf(area),
-                                              [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
+  const bool written =
+      media::WriteScreenFile(s, name + ".EGA", area, [&s](int y) { PrintAt(s, 1, 41, media::SignedNumberText(y)); });
   TogglePenCursor(s, p);
   if (written && IsWholeArea(area)) NotePictureKept(s, p);
 }
 
-// The bytes of a picture that can be drawn. False, with the screen as it
-// was, after the file layer's error or a refusal shown on the status line.
-bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes) {
+// The bytes of a picture that can be drawn, with their check. False, with the
+// screen as it was, after the file layer's error or a refusal shown on the
+// status line.
+bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes,
+                 media::ScreenFileCheck& check) {
   int64_t length = 0;
   {
     surface::DosFile probe;
@@ -87,7 +88,7 @@ bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8
     return false;
   }
   if (!surface::ReadFileBytes(s, name, bytes)) return false;
-  const media::ScreenFileCheck check = media::CheckScreenFile(bytes);
+  check = media::CheckScreenFile(bytes);
   if (!check.ok) {
     ShowRefusal(s, check.message);
     return false;
@@ -96,21 +97,21 @@ bool ReadPicture(surface::Surface& s, const std::string& name, std::vector<uint8
 }
 
 void LoadArea(surface::Surface& s, PaintState& p) {
-  std::string& name = p.files.file_name;
-  name = kPicturePattern;
-  FileChooser(s, p, name);
-  if (!ChoseFile(p, name, kPicturePattern)) return;
+  const ChooserResult chosen = FileChooser(s, p, kPicturePattern);
+  if (!chosen.Chosen()) return;
+  const std::string& name = chosen.name;
   // The whole file is read and checked before the user picks an area or
   // anything is cleared.
   std::vector<uint8_t> bytes;
-  if (!ReadPicture(s, name, bytes)) return;
+  media::ScreenFileCheck check;
+  if (!ReadPicture(s, name, bytes, check)) return;
 
   TransferArea& area = p.files.transfer_area;
   if (area.right != kWholeAreaRight) {
     // The corners are the pen positions, picked in the mode in force.
     PickedCorners c;
     if (!PickCorners(s, p, kFirstCornerPrompt, kSecondCornerPrompt, c)) return;
-    area = {c.x1, c.x2, c.y1, c.y2};
+    area = {.left = c.x1, .top = c.y1, .right = c.x2, .bottom = c.y2};
   }
   if (area.left == area.right || area.top == area.bottom) {
     PrintAt(s, 1, 1, Padded("Screen area improperly defined.  Strike any key to continue program ...", 76));
@@ -120,7 +121,7 @@ void LoadArea(surface::Surface& s, PaintState& p) {
   TogglePenCursor(s, p);
   surface::FillBox(s, area.left, area.top, area.right, area.bottom, 0);
   PrintAt(s, 1, 1, Padded("Loading file.  Please wait ...", 77), true);
-  media::DrawScreenFile(s, bytes, RectOf(area));
+  media::DrawScreenFile(s, bytes, check, area);
   TogglePenCursor(s, p);
   if (IsWholeArea(area)) NotePictureKept(s, p);
 }
@@ -130,17 +131,14 @@ void LoadArea(surface::Surface& s, PaintState& p) {
 void SaveScreenFile(surface::Surface& s, PaintState& p) {
   RunInMoveMode(s, p, [&] { SaveArea(s, p); });
   p.files.transfer_area = {};
-  // A file error while saving has had its effect; left set, it would make
-  // the next file command's chooser report that no files are available.
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 void LoadScreenFile(surface::Surface& s, PaintState& p) {
   LoadArea(s, p);
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
-  p.error_flag = ErrorFlag::None;
-  p.cancel_flag = 0;
+  ClearErrorFlag(p);
   p.files.transfer_area = {};
 }
 

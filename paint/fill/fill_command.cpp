@@ -1,11 +1,13 @@
 #include "paint/fill/fill_command.h"
 
+#include "media/screen_file.h"
 #include "paint/core/menus.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
 #include "paint/core/swap_pages.h"
 #include "paint/fill/pattern_editor.h"
 #include "paint/fill/slot_bar.h"
+#include "surface/graphics.h"
 
 namespace paint {
 
@@ -19,13 +21,25 @@ int BorderOrOmitted(surface::Surface& s, const PenState& pen) {
   return border < 0 ? surface::kOmitted : border;
 }
 
+// Runs `fill` from the pen point with the pen cursor removed, clipped to the
+// drawing area. The slot bar is still on the status line while a fill runs, and
+// a fill that could pass through it would leak into a region the user sealed
+// off at the drawing area's top row.
+template <typename Fill>
+void FillFromPen(surface::Surface& s, const PaintState& p, Fill fill) {
+  const media::ScreenRect& area = media::kDrawingArea;
+  TogglePenCursor(s, p);
+  surface::SetViewport(s, area.left, area.top, area.right, area.bottom);
+  fill(p.pen.x + 2 - area.left, p.pen.y + 2 - area.top);
+  surface::ResetViewport(s);
+  TogglePenCursor(s, p);
+}
+
 void FillWithColour(surface::Surface& s, PaintState& p, const surface::Image& marker) {
   const SlotChoice choice = SlotBar(s, p.macro, p.patterns, SlotKind::Colours, marker);
   if (choice.key == kEscKey) return;
   const int border = BorderOrOmitted(s, p.pen);
-  TogglePenCursor(s, p);
-  surface::FloodFill(s, p.pen.x + 2, p.pen.y + 2, choice.slot, border);
-  TogglePenCursor(s, p);
+  FillFromPen(s, p, [&](int x, int y) { surface::FloodFill(s, x, y, choice.slot, border); });
 }
 
 // Space on a tile opens the editor on it and then offers the bar again; Enter
@@ -41,9 +55,8 @@ void FillWithPattern(surface::Surface& s, PaintState& p, const surface::Image& m
       continue;
     }
     const int border = BorderOrOmitted(s, p.pen);
-    TogglePenCursor(s, p);
-    surface::TileFill(s, p.pen.x + 2, p.pen.y + 2, p.patterns.tiles[static_cast<size_t>(choice.slot - 1)], border);
-    TogglePenCursor(s, p);
+    const Tile& tile = p.patterns.tiles[static_cast<size_t>(choice.slot - 1)];
+    FillFromPen(s, p, [&](int x, int y) { surface::TileFill(s, x, y, tile, border); });
     return;
   }
 }

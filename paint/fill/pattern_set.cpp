@@ -100,12 +100,12 @@ void SetChartBorder(PatternSet& patterns, int attribute) {
   patterns.settings[29] = std::to_string(attribute).back();
 }
 
-void LoadPatternFile(surface::Surface& s, PatternSet& patterns) {
+void LoadPatternFile(surface::Surface& s, PatternSet& patterns, std::string_view file_name) {
   patterns = DefaultPatternSet();
   // A missing file is created at quit; creating it empty now would gain nothing.
-  if (!surface::FileExists(kPatternFileName)) return;
+  if (!surface::FileExists(file_name)) return;
   surface::DosFile file;
-  if (!surface::OpenFile(s, file, kPatternFileName, surface::FileMode::Random, kTileBytes)) return;
+  if (!surface::OpenFile(s, file, file_name, surface::FileMode::Random, kTileBytes)) return;
   const int64_t length = surface::FileLength(s, file);
   const auto held = [&](int record) { return length >= static_cast<int64_t>(record) * kTileBytes; };
   std::array<uint8_t, kTileBytes> bytes{};
@@ -119,12 +119,12 @@ void LoadPatternFile(surface::Surface& s, PatternSet& patterns) {
   surface::CloseFile(s, file);
 }
 
-void SavePatternFile(surface::Surface& s, PatternSet& patterns) {
+void SavePatternFile(surface::Surface& s, PatternSet& patterns, std::string_view file_name) {
   patterns.settings.resize(kSettingsLength, ' ');
   // Character 30 is written back as the attribute it reads as, so one that is no digit becomes "0".
   SetChartBorder(patterns, ChartBorder(patterns));
   surface::DosFile file;
-  if (!surface::OpenFile(s, file, kPatternFileName, surface::FileMode::RandomNew, kTileBytes)) return;
+  if (!surface::OpenFile(s, file, file_name, surface::FileMode::RandomNew, kTileBytes)) return;
   const auto* settings = reinterpret_cast<const uint8_t*>(patterns.settings.data());
   surface::PutRecord(s, file, 1, std::span<const uint8_t>(settings, kSettingsLength));
   for (int i = 0; i < kTileCount; ++i) surface::PutRecord(s, file, i + 2, patterns.tiles[i]);

@@ -50,10 +50,11 @@ void SetChartBorder(PatternSet& patterns, int attribute);
 
 // Record 1 into the settings, records 2-21 into the tiles; records the file
 // does not hold wholly keep their defaults. A missing file is no error.
-void LoadPatternFile(surface::Surface& s, PatternSet& patterns);
+// `file_name` is where the file was found (see surface::SettingsFilePlace).
+void LoadPatternFile(surface::Surface& s, PatternSet& patterns, std::string_view file_name = kPatternFileName);
 
 // Writes a digit at character 30 (0 for what is no digit), then the 21 records
 // to a new file that replaces the old one only once it is complete.
-void SavePatternFile(surface::Surface& s, PatternSet& patterns);
+void SavePatternFile(surface::Surface& s, PatternSet& patterns, std::string_view file_name = kPatternFileName);
 
 }  // namespace paint

@@ -17,14 +17,20 @@ struct BlockClass {
 
 BlockClass BlockClassOf(int x_count, int y_count);
 
-// One block on the cell whose left corner is (f, g), dx by dy, inset by e, of
-// height h (t is its signed height; 2 stands for the largest magnitude).
+// One block on the floor cell whose left corner is (left_x, left_y): the cell
+// is x_side along the X values and y_side along the series, the block stands
+// inset from its edges, and it is `height` tall (signed_height is the value's
+// height with its sign; 2 stands for the largest magnitude).
 struct Block {
-  double f = 0, g = 0, dx = 0, dy = 0, e = 0, h = 0, t = 0;
+  double left_x = 0, left_y = 0;
+  double x_side = 0, y_side = 0;
+  double inset = 0;
+  double height = 0, signed_height = 0;
 };
 
-// The block of X value m and series o (from 1) of an X by Y grid, of signed height t.
-Block BlockAt(int m, int o, int x_count, int y_count, double t, const BlockClass& size_class);
+// The block of X value `x_value` and series `series` (both from 1) of an
+// X by Y grid, of signed height `signed_height`.
+Block BlockAt(int x_value, int series, int x_count, int y_count, double signed_height, const BlockClass& size_class);
 
 // Erases what stands behind the block, then draws it in three passes (edges in
 // attribute 0, 1, then 0 again, each pass filling up to its edges), so that it

@@ -23,6 +23,7 @@ using surface::ExtendedKey;
 using surface::KeyString;
 
 constexpr std::string_view kItemsPrompt = "Type in label names and values. Strike [ESCAPE] when done.";
+// "Two" is how the program has always shown it; the message stays as users know it.
 constexpr std::string_view kTooManyToEdit =
     "Two many variables to edit in this file.  Strike any key to exit.         ";
 constexpr std::string_view kGridPrompt = "Type values into the grid. Cursor keys move to another field. [ESC]: Done.";
@@ -89,26 +90,15 @@ KeyString ScreenKey(surface::Surface& s, PaintState& p, int prompt_col, std::str
 
 bool IsKey(const KeyString& key, char c) { return key.size() == 1 && key[0] == c; }
 
-// A character the fields take. Control characters are left out, so that no
-// typed text can break the line structure of a data file.
-bool IsTypeable(const KeyString& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32; }
-
-// The characters shown in columns first-last of a row.
-std::string ScreenText(surface::Surface& s, int row, int first, int last) {
-  std::string text;
-  for (int c = first; c <= last; ++c) text += static_cast<char>(surface::ReadScreenChar(s, row, c));
-  return text;
-}
-
-std::string WithoutTrailing(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// A key that does not move between fields, applied to the field of `width`
+// cells from (row, first) with the cursor at column `col`, in field colours.
+void EditField(surface::Surface& s, int row, int first, int width, int& col, const KeyString& key) {
+  FieldColours(s);
+  FieldValue field{ScreenText(s, row, first, first + width - 1), col - first};
+  const FieldValue before = field;
+  const FieldKeyEffect effect = ApplyFieldKey(field, key, FieldCharacters::Printable);
+  ShowFieldKey(s, row, first, before, field, effect);
+  col = first + field.cursor;
 }
 
 // A value's number text without its leading blank.
@@ -147,7 +137,7 @@ void AskTitle(surface::Surface& s, PaintState& p) {
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   }
-  p.graph.title = Trimmed(text);
+  p.graph.title = WithoutBlanks(text);
 }
 
 // ---------------------------------------------------------------- the item screen
@@ -174,16 +164,10 @@ void EditItems(surface::Surface& s, PaintState& p, int n) {
     ShowCursor(s, row, col);
     const KeyString key = ScreenKey(s, p, 1, kItemsPrompt);
     if (IsKey(key, surface::kEsc)) break;
-    FieldColours(s);
+    // Left and Right go to the other field of the row here.
     if (IsKey(key, surface::kEnter)) {
       row = std::min(last_row, row + 1);
       first = col = kLabelColumn;
-    } else if (IsKey(key, surface::kBackspace)) {
-      col = std::max(first, col - 1);
-      PrintAt(s, row, col, " ");
-    } else if (key == ExtendedKey(scan::kDel)) {
-      PrintAt(s, row, first, std::string(kItemField, ' '));
-      col = first;
     } else if (IsKey(key, surface::kTab) || key == ExtendedKey(scan::kRight)) {
       first = col = kValueColumn;
     } else if (key == ExtendedKey(scan::kShiftTab) || key == ExtendedKey(scan::kLeft)) {
@@ -194,9 +178,8 @@ void EditItems(surface::Surface& s, PaintState& p, int n) {
     } else if (key == ExtendedKey(scan::kDown)) {
       row = std::min(last_row, row + 1);
       col = first;
-    } else if (IsTypeable(key)) {
-      PrintAt(s, row, col, key);
-      col = std::min(first + kItemField - 1, col + 1);
+    } else {
+      EditField(s, row, first, kItemField, col, key);
     }
   }
   NormalColours(s);
@@ -204,7 +187,7 @@ void EditItems(surface::Surface& s, PaintState& p, int n) {
 
 void ReadItemsBack(surface::Surface& s, GraphData& g, int n) {
   for (int i = 1; i <= n; ++i) {
-    g.labels[i - 1] = WithoutTrailing(ScreenText(s, i + 2, kLabelColumn, kLabelColumn + kItemField - 1));
+    g.labels[i - 1] = WithoutTrailingBlanks(ScreenText(s, i + 2, kLabelColumn, kLabelColumn + kItemField - 1));
     g.values[i - 1] = ReadValue(s, i + 2, kValueColumn, kValueColumn + kValueReadWidth - 1);
   }
   // Never 0, so that typed data always give the charts a span.
@@ -243,30 +226,18 @@ void EditNames(surface::Surface& s, PaintState& p, const NameScreen& screen,
     ShowCursor(s, row, col);
     const KeyString key = ScreenKey(s, p, 2, prompt);
     if (IsKey(key, surface::kEsc)) break;
-    FieldColours(s);
-    if (IsKey(key, surface::kBackspace)) {
-      col = std::max(kNameColumn, col - 1);
-      PrintAt(s, row, col, " ");
-    } else if (key == ExtendedKey(scan::kDel)) {
-      PrintAt(s, row, kNameColumn, std::string(kNameField, ' '));
-      col = kNameColumn;
-    } else if (key == ExtendedKey(scan::kLeft)) {
-      col = std::max(kNameColumn, col - 1);
-    } else if (key == ExtendedKey(scan::kRight)) {
-      col = std::min(last_col, col + 1);
-    } else if (key == ExtendedKey(scan::kUp)) {
+    if (key == ExtendedKey(scan::kUp)) {
       row = std::max(kFirstNameRow, row - 1);
       col = kNameColumn;
     } else if (key == ExtendedKey(scan::kDown) || IsKey(key, surface::kEnter)) {
       row = std::min(last_row, row + 1);
       col = kNameColumn;
-    } else if (IsTypeable(key)) {
-      PrintAt(s, row, col, key);
-      col = std::min(last_col, col + 1);
+    } else {
+      EditField(s, row, kNameColumn, kNameField, col, key);
     }
   }
   for (int i = 1; i <= count; ++i) {
-    names[i - 1] = WithoutTrailing(ScreenText(s, i + 3, kNameColumn, last_col).substr(0, screen.keep));
+    names[i - 1] = WithoutTrailingBlanks(ScreenText(s, i + 3, kNameColumn, last_col).substr(0, screen.keep));
   }
 }
 
@@ -306,7 +277,7 @@ bool MoveCell(const KeyString& key, const GraphData& g, int& i, int& j) {
   } else if (key == ExtendedKey(scan::kHome)) {
     i = j = 1;
   } else {
-    return key == ExtendedKey(scan::kDel);  // Del stays on the cell it blanks
+    return false;
   }
   return true;
 }
@@ -321,24 +292,17 @@ void EditGrid(surface::Surface& s, PaintState& p) {
     ShowCursor(s, CellRow(i), col);
     const KeyString key = ScreenKey(s, p, 2, kGridPrompt);
     if (IsKey(key, surface::kEsc)) break;
-    const int first = CellColumn(j);
-    if (IsTypeable(key)) {
-      FieldColours(s);
-      PrintAt(s, CellRow(i), col, key);
-      col = std::min(first + kCellWidth - 1, col + 1);
-    } else if (IsKey(key, surface::kBackspace)) {
-      col = std::max(first, col - 1);
-      FieldColours(s);
-      PrintAt(s, CellRow(i), col, " ");
-    } else if (int ni = i, nj = j; MoveCell(key, g, ni, nj)) {
+    if (int ni = i, nj = j; MoveCell(key, g, ni, nj)) {
+      // The cell left is shown in the normal colours again, the new one in the field's.
       NormalColours(s);
       RewriteCell(s, i, j);
-      if (key == ExtendedKey(scan::kDel)) PrintAt(s, CellRow(i), first, std::string(kCellWidth, ' '));
       i = ni;
       j = nj;
       FieldColours(s);
       RewriteCell(s, i, j);
       col = CellColumn(j);
+    } else {
+      EditField(s, CellRow(i), CellColumn(j), kCellWidth, col, key);
     }
   }
   NormalColours(s);
@@ -355,7 +319,7 @@ void ReadGridBack(surface::Surface& s, GraphData& g) {
 // A count typed on the prompt's row: its number rounded half to even, or -1
 // when that is outside 0-`most`.
 int TypedCount(const std::string& text, int most) {
-  const double number = surface::LeadingNumber(Trimmed(text));
+  const double number = surface::LeadingNumber(WithoutBlanks(text));
   if (!(number >= -0.5 && number <= most + 0.5)) return -1;
   const int count = static_cast<int>(std::nearbyint(number));
   return count <= most ? count : -1;
@@ -382,7 +346,7 @@ void AskItemCount(surface::Surface& s, PaintState& p) {
   PrintAt(s, 1, 1, "Number of Data Items to Chart (1 to 20): ");
   std::string text;
   FieldInput(s, p, 42, 43, text, 0);
-  const double number = surface::LeadingNumber(Trimmed(text));
+  const double number = surface::LeadingNumber(WithoutBlanks(text));
   // The whole part of a count in range; any other count opens no screen.
   g.item_count = number >= 0 && number < kMaxItems + 1 ? static_cast<int>(number) : 0;
   EnterItems(s, p);
@@ -393,7 +357,6 @@ void AskGridCounts(surface::Surface& s, PaintState& p) {
   g.x_names.fill("");
   g.y_names.fill("");
   g.grid = {};
-  p.graph_scratch.grid = {};
   g.title.clear();
   ShowTextScreen(s);
   g.x_count = AskGridCount(s, p, 1, "Number of X-Axis Values to Define: ", kMaxEntryGridSide);

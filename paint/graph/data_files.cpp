@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/screen_text.h"
 #include "paint/files/file_chooser.h"
@@ -54,14 +55,6 @@ int64_t NextCount(surface::Surface& s, surface::DosFile& f) {
 // Opens the chosen file for reading; false when it could not be opened.
 bool OpenDataFile(surface::Surface& s, PaintState& p, surface::DosFile& f) {
   return surface::OpenFile(s, f, p.graph.data_file_name, surface::FileMode::Input) && p.error_flag != ErrorFlag::File;
-}
-
-// Runs the chooser for the pattern; true when it delivered a file of the pattern's extension.
-bool ChooseDataFile(surface::Surface& s, PaintState& p, std::string_view pattern) {
-  std::string& name = p.graph.data_file_name;
-  name = pattern;
-  FileChooser(s, p, name);
-  return ChoseFile(p, name, pattern);
 }
 
 // ---------------------------------------------------------------- writing
@@ -149,22 +142,18 @@ void ReadGridFile(surface::Surface& s, PaintState& p) {
   surface::CloseFile(s, f);
 }
 
-void LoadItemFile(surface::Surface& s, PaintState& p) {
-  if (ChooseDataFile(s, p, kItemPattern)) {
-    ReadItemFile(s, p);
-  } else {
-    p.cancel_flag = 5;
+bool LoadDataFile(surface::Surface& s, PaintState& p, GraphKind kind) {
+  const ChooserResult chosen = FileChooser(s, p, kind == GraphKind::Items ? kItemPattern : kGridPattern);
+  p.graph.data_file_name = chosen.name;
+  if (chosen.Chosen()) {
+    if (kind == GraphKind::Items) {
+      ReadItemFile(s, p);
+    } else {
+      ReadGridFile(s, p);
+    }
   }
-  p.error_flag = ErrorFlag::None;
-}
-
-void LoadGridFile(surface::Surface& s, PaintState& p) {
-  if (ChooseDataFile(s, p, kGridPattern)) {
-    ReadGridFile(s, p);
-  } else {
-    p.cancel_flag = 5;
-  }
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
+  return chosen.Chosen();
 }
 
 void SaveItemFile(surface::Surface& s, PaintState& p) {

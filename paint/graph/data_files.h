@@ -7,10 +7,10 @@
 
 namespace paint {
 
-// Lets the user choose an item or grid file and reads it; a choice that gives
-// no file of the extension sets CancelFlag to 5. ErrorFlag is 0 afterwards.
-void LoadItemFile(surface::Surface& s, PaintState& p);
-void LoadGridFile(surface::Surface& s, PaintState& p);
+// Lets the user choose an item file (Items) or a grid file (Grid) and reads
+// it; false when the choice gave no file of the extension. ErrorFlag is None
+// afterwards.
+bool LoadDataFile(surface::Surface& s, PaintState& p, GraphKind kind);
 
 // Reads the file named by DataFileName. What a damaged file lacks reads as
 // empty texts and zeros, what it holds beyond the limits (20 items, a 20 x 20

@@ -30,6 +30,10 @@ inline float GraphValue(double number) {
   return static_cast<float>(number);
 }
 
+// The two kinds of data: an item list for the one-axis charts, a value grid
+// for the two-axis ones.
+enum class GraphKind { Items, Grid };
+
 using GridValues = std::array<std::array<float, kMaxGridSide>, kMaxGridSide>;
 
 struct GraphData {
@@ -48,15 +52,6 @@ struct GraphData {
   GridValues grid{};
   // The file name being chosen, typed or used.
   std::string data_file_name;
-};
-
-// What the options menus reorder through.
-struct GraphScratch {
-  std::array<std::string, kMaxItems> labels;
-  std::array<float, kMaxItems> values{};
-  GridValues grid{};
-  std::array<std::string, kMaxGridSide> x_names;
-  std::array<std::string, kMaxGridSide> y_names;
 };
 
 }  // namespace paint

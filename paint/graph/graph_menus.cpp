@@ -1,8 +1,10 @@
 #include "paint/graph/graph_menus.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "paint/core/error_handler.h"
 #include "paint/core/menus.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -34,72 +36,74 @@ void ResetGraphData(GraphData& g) {
   g.data_file_name.clear();
 }
 
-void LeaveChartMenu(PaintState& p) {
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
+using Chart = void (*)(surface::Surface&, const GraphData&, const PatternSet&);
+using GraphCommand = void (*)(surface::Surface&, PaintState&);
+
+// What sets the one-axis and the two-axis menus apart.
+struct KindMenus {
+  GraphKind kind;
+  std::string_view chart_labels;
+  std::string_view chart_letters;  // a letter for each chart, then Save, Edit and eXit
+  std::array<Chart, 4> charts;
+  GraphCommand save;
+  GraphCommand options;
+  GraphCommand ask;                      // keyboard entry
+  bool (*has_data)(const GraphData& g);  // what keyboard entry must give for the chart menu
+};
+
+void ItemOptionsWhenThereAreItems(surface::Surface& s, PaintState& p) {
+  if (p.graph.item_count != 0) ItemOptionsMenu(s, p);
+}
+
+constexpr KindMenus kItemMenus{
+    GraphKind::Items, " Vert. bar  Hor. bar   Pie chart  Line plot  Save data  Edit data    eXit    ",
+    "VHPLSEX",        {VerticalBarChart, HorizontalBarChart, PieChart, LinePlot},
+    SaveItemFile,     ItemOptionsWhenThereAreItems,
+    AskItemCount,     [](const GraphData& g) { return g.item_count != 0; },
+};
+
+constexpr KindMenus kGridMenus{
+    GraphKind::Grid, " Vert. bar  Hor. bar    3-d bar   Line plot  Save data  Edit data    eXit    ",
+    "VH3LSEX",       {GroupedVerticalBarChart, GroupedHorizontalBarChart, ThreeDBarChart, SeriesLinePlot},
+    SaveGridFile,    GridOptionsMenu,
+    AskGridCounts,   [](const GraphData& g) { return g.x_count != 0 && g.y_count != 0; },
+};
+
+// Draw a chart, save the data or open the options, until eXit.
+void ChartMenu(surface::Surface& s, PaintState& p, const KindMenus& menus) {
+  for (;;) {
+    const std::string choice = ChooseFrom(s, p, menus.chart_labels, menus.chart_letters);
+    if (choice.empty()) continue;
+    const size_t row = menus.chart_letters.find(choice[0]);
+    if (row < menus.charts.size()) menus.charts[row](s, p.graph, p.patterns);
+    if (choice == "S") menus.save(s, p);
+    if (choice == "E") menus.options(s, p);
+    if (choice == "X") break;
+  }
+  ClearErrorFlag(p);
+  ClearStatusLine(s);
+}
+
+// Reset the data, then keyboard entry or a data file, then the chart menu.
+void SourceMenu(surface::Surface& s, PaintState& p, const KindMenus& menus) {
+  ResetGraphData(p.graph);
+  const std::string choice = ChooseFrom(s, p, kSourceLabels, "KDX");
+  if (choice == "K") {
+    menus.ask(s, p);
+    if (menus.has_data(p.graph)) ChartMenu(s, p, menus);
+  } else if (choice == "D" && LoadDataFile(s, p, menus.kind)) {
+    ChartMenu(s, p, menus);
+  }
 }
 
 }  // namespace
 
-void ItemChartMenu(surface::Surface& s, PaintState& p) {
-  while (p.cancel_flag != 5) {
-    const std::string choice =
-        ChooseFrom(s, p, " Vert. bar  Hor. bar   Pie chart  Line plot  Save data  Edit data    eXit    ", "VHPLSEX");
-    if (choice == "X") break;
-    if (choice == "V") VerticalBarChart(s, p.graph, p.patterns);
-    if (choice == "H") HorizontalBarChart(s, p.graph, p.patterns);
-    if (choice == "P") PieChart(s, p.graph, p.patterns);
-    if (choice == "L") LinePlot(s, p.graph, p.patterns);
-    if (choice == "S") SaveItemFile(s, p);
-    if (choice == "E" && p.graph.item_count != 0) ItemOptionsMenu(s, p);
-  }
-  // Also when the menu was not shown, so that the next visit starts afresh.
-  LeaveChartMenu(p);
-  ClearStatusLine(s);
-}
+void ItemSourceMenu(surface::Surface& s, PaintState& p) { SourceMenu(s, p, kItemMenus); }
 
-void GridChartMenu(surface::Surface& s, PaintState& p) {
-  while (p.cancel_flag != 5) {
-    const std::string choice =
-        ChooseFrom(s, p, " Vert. bar  Hor. bar    3-d bar   Line plot  Save data  Edit data    eXit    ", "VH3LSEX");
-    if (choice == "X") break;
-    if (choice == "V") GroupedVerticalBarChart(s, p.graph, p.patterns);
-    if (choice == "H") GroupedHorizontalBarChart(s, p.graph, p.patterns);
-    if (choice == "3") ThreeDBarChart(s, p.graph, p.patterns);
-    if (choice == "L") SeriesLinePlot(s, p.graph, p.patterns);
-    if (choice == "S") SaveGridFile(s, p);
-    if (choice == "E") GridOptionsMenu(s, p);
-  }
-  LeaveChartMenu(p);
-}
-
-void ItemSourceMenu(surface::Surface& s, PaintState& p) {
-  ResetGraphData(p.graph);
-  const std::string choice = ChooseFrom(s, p, kSourceLabels, "KDX");
-  if (choice == "K") {
-    AskItemCount(s, p);
-    if (p.graph.item_count != 0) ItemChartMenu(s, p);
-  } else if (choice == "D") {
-    LoadItemFile(s, p);
-    ItemChartMenu(s, p);
-  }
-}
-
-void GridSourceMenu(surface::Surface& s, PaintState& p) {
-  ResetGraphData(p.graph);
-  const std::string choice = ChooseFrom(s, p, kSourceLabels, "KDX");
-  if (choice == "K") {
-    AskGridCounts(s, p);
-    if (p.graph.x_count != 0 && p.graph.y_count != 0) GridChartMenu(s, p);
-  } else if (choice == "D") {
-    LoadGridFile(s, p);
-    GridChartMenu(s, p);
-  }
-}
+void GridSourceMenu(surface::Surface& s, PaintState& p) { SourceMenu(s, p, kGridMenus); }
 
 void GraphEntryMenu(surface::Surface& s, PaintState& p) {
   TogglePenCursor(s, p);
-  p.cancel_flag = 0;
   for (;;) {
     const std::string choice = ChooseFrom(s, p, "  2 axes     1 axis      eXit    ", "21X");
     if (choice == "X") break;

@@ -10,13 +10,10 @@ namespace paint {
 // is off the page meanwhile and back at the pen when it ends.
 void GraphEntryMenu(surface::Surface& s, PaintState& p);
 
-// Reset the data, then keyboard entry or a data file, then the chart menu.
+// Reset the data, then keyboard entry or a data file, then the chart menu
+// (draw a chart, save the data or open the options, until eXit), shown only
+// when the entry gave data or a file was read. ErrorFlag is None afterwards.
 void ItemSourceMenu(surface::Surface& s, PaintState& p);
 void GridSourceMenu(surface::Surface& s, PaintState& p);
-
-// Draw a chart, save the data or open the options, until eXit; shown only when
-// CancelFlag is not 5. Both flags are 0 afterwards.
-void ItemChartMenu(surface::Surface& s, PaintState& p);
-void GridChartMenu(surface::Surface& s, PaintState& p);
 
 }  // namespace paint

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "paint/core/error_handler.h"
 #include "paint/core/menus.h"
 #include "paint/fill/pattern_set.h"
 #include "paint/graph/data_entry.h"
@@ -34,41 +35,24 @@ void FillMenu(surface::Surface& s, PaintState& p, std::string_view labels, int p
 constexpr int kBorderShown = 7;
 constexpr int kBorderHidden = 0;
 
-void LeaveOptions(PaintState& p) {
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
-}
-
 }  // namespace
 
-void ReverseItems(GraphData& g, GraphScratch& scratch) {
+void ReverseItems(GraphData& g) {
   const int n = std::clamp(g.item_count, 0, kMaxItems);
-  scratch.labels = g.labels;
-  scratch.values = g.values;
-  for (int i = 0; i < n; ++i) {
-    g.labels[i] = scratch.labels[n - 1 - i];
-    g.values[i] = scratch.values[n - 1 - i];
-  }
+  std::reverse(g.labels.begin(), g.labels.begin() + n);
+  std::reverse(g.values.begin(), g.values.begin() + n);
 }
 
-void ReverseXAxis(GraphData& g, GraphScratch& scratch) {
+void ReverseXAxis(GraphData& g) {
   const int n = std::clamp(g.x_count, 0, kMaxGridSide);
-  scratch.x_names = g.x_names;
-  scratch.grid = g.grid;
-  for (int i = 0; i < n; ++i) {
-    g.x_names[i] = scratch.x_names[n - 1 - i];
-    g.grid[i] = scratch.grid[n - 1 - i];
-  }
+  std::reverse(g.x_names.begin(), g.x_names.begin() + n);
+  std::reverse(g.grid.begin(), g.grid.begin() + n);
 }
 
-void ReverseYAxis(GraphData& g, GraphScratch& scratch) {
+void ReverseYAxis(GraphData& g) {
   const int n = std::clamp(g.y_count, 0, kMaxGridSide);
-  scratch.y_names = g.y_names;
-  scratch.grid = g.grid;
-  for (int j = 0; j < n; ++j) {
-    g.y_names[j] = scratch.y_names[n - 1 - j];
-    for (int i = 0; i < kMaxGridSide; ++i) g.grid[i][j] = scratch.grid[i][n - 1 - j];
-  }
+  std::reverse(g.y_names.begin(), g.y_names.begin() + n);
+  for (auto& row : g.grid) std::reverse(row.begin(), row.begin() + n);
 }
 
 void GridReverseMenu(surface::Surface& s, PaintState& p) {
@@ -77,20 +61,17 @@ void GridReverseMenu(surface::Surface& s, PaintState& p) {
   // and the letter X always means the X axis.
   const std::string choice =
       ChooseFrom(s, p, "  X axis     Y axis    Both axes    eXit    ", std::string("XYB") + surface::kEsc);
-  if (choice == "X" || choice == "B") ReverseXAxis(p.graph, p.graph_scratch);
-  if (choice == "Y" || choice == "B") ReverseYAxis(p.graph, p.graph_scratch);
+  if (choice == "X" || choice == "B") ReverseXAxis(p.graph);
+  if (choice == "Y" || choice == "B") ReverseYAxis(p.graph);
 }
 
-void SwitchAxes(GraphData& g, GraphScratch& scratch) {
-  scratch.x_names = g.x_names;
-  scratch.y_names = g.y_names;
-  scratch.grid = g.grid;
+void SwitchAxes(GraphData& g) {
   std::swap(g.x_count, g.y_count);
-  g.x_names = scratch.y_names;
-  g.y_names = scratch.x_names;
+  std::swap(g.x_names, g.y_names);
   // The whole grid is turned, so that switching twice gives back every cell.
+  const GridValues grid = g.grid;
   for (int i = 0; i < kMaxGridSide; ++i) {
-    for (int j = 0; j < kMaxGridSide; ++j) g.grid[i][j] = scratch.grid[j][i];
+    for (int j = 0; j < kMaxGridSide; ++j) g.grid[i][j] = grid[j][i];
   }
 }
 
@@ -105,24 +86,24 @@ void GridFillMenu(surface::Surface& s, PaintState& p) {
 void ItemOptionsMenu(surface::Surface& s, PaintState& p) {
   const std::string choice =
       ChooseFrom(s, p, "  Reverse   Edit all     Fill      Border    No border    eXit    ", "REFBNX");
-  if (choice == "R") ReverseItems(p.graph, p.graph_scratch);
+  if (choice == "R") ReverseItems(p.graph);
   if (choice == "E") EnterItems(s, p);
   if (choice == "F") ItemFillMenu(s, p);
   if (choice == "B") SetChartBorder(p.patterns, kBorderShown);
   if (choice == "N") SetChartBorder(p.patterns, kBorderHidden);
-  LeaveOptions(p);
+  ClearErrorFlag(p);
 }
 
 void GridOptionsMenu(surface::Surface& s, PaintState& p) {
   const std::string choice =
       ChooseFrom(s, p, " Reverse   Switch axes  Edit all    Fill      Border    No border    eXit    ", "RSEFBNX");
   if (choice == "R") GridReverseMenu(s, p);
-  if (choice == "S") SwitchAxes(p.graph, p.graph_scratch);
+  if (choice == "S") SwitchAxes(p.graph);
   if (choice == "E") EnterGrid(s, p);
   if (choice == "F") GridFillMenu(s, p);
   if (choice == "B") SetChartBorder(p.patterns, kBorderShown);
   if (choice == "N") SetChartBorder(p.patterns, kBorderHidden);
-  LeaveOptions(p);
+  ClearErrorFlag(p);
 }
 
 }  // namespace paint

@@ -9,21 +9,21 @@
 namespace paint {
 
 // One choice of reverse, edit all, fill, border or no border; afterwards
-// CancelFlag and ErrorFlag are 0.
+// ErrorFlag is None.
 void ItemOptionsMenu(surface::Surface& s, PaintState& p);
 // The same for the grid, with switch axes besides.
 void GridOptionsMenu(surface::Surface& s, PaintState& p);
 
 // The item list in reverse order; Largest and Smallest stay.
-void ReverseItems(GraphData& g, GraphScratch& scratch);
+void ReverseItems(GraphData& g);
 // Reverses the X values (the grid's rows) with their names, or the Y values
 // (its columns).
-void ReverseXAxis(GraphData& g, GraphScratch& scratch);
-void ReverseYAxis(GraphData& g, GraphScratch& scratch);
+void ReverseXAxis(GraphData& g);
+void ReverseYAxis(GraphData& g);
 // Asks which axis to reverse: X axis, Y axis, both, or eXit (also Esc) for none.
 void GridReverseMenu(surface::Surface& s, PaintState& p);
 // Exchanges the axes: the counts, the name lists and the grid transposed.
-void SwitchAxes(GraphData& g, GraphScratch& scratch);
+void SwitchAxes(GraphData& g);
 
 // Patterns or colours for the one-axis charts (character 31) and the two-axis
 // charts (character 32).

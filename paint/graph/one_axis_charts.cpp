@@ -189,14 +189,28 @@ void LinePlot(surface::Surface& s, const GraphData& data, const PatternSet& patt
 }
 
 void PieChart(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
+  // 2 pi to the five places the program has always used: the exact value
+  // would move the slices' edges by a pixel here and there.
+  constexpr double kFullTurn = 6.28318;
+  // Starts the total above 0, so that a chart of zeros divides by no zero.
+  constexpr double kLeastTotal = 0.00001;
+  // The pie: centre, radius across and the aspect that makes it round on the
+  // monitor; each slice moved out by kMovedOut along its middle, and filled at
+  // a point that far across and down from the centre.
+  constexpr double kCentreX = 460, kCentreY = 190, kRadius = 150, kAspect = 0.73;
+  constexpr double kMovedOut = 10, kFillAcross = 137, kFillDown = 100;
+  // How far past the previous slice's edge a slice starts, so that its edge
+  // line does not fall on the previous one.
+  constexpr double kStartNudge = 0.0002;
+
   const int n = ChartCount(data.item_count, kMaxItems);
   StartChart(s);
 
-  double total = 0.00001;
+  double total = kLeastTotal;
   for (int i = 1; i <= n; ++i) total += std::fabs(ItemValue(data, i));
   // Slice i runs from angle[i - 1] to angle[i], counter-clockwise from the right.
   std::array<double, kMaxItems + 1> angle{};
-  for (int i = 1; i <= n; ++i) angle[i] = angle[i - 1] + std::fabs(ItemValue(data, i)) * 6.28318 / total;
+  for (int i = 1; i <= n; ++i) angle[i] = angle[i - 1] + std::fabs(ItemValue(data, i)) * kFullTurn / total;
   auto middle = [&](int i) { return (angle[i - 1] + angle[i]) / 2; };
   // Attributes 1-15 for the slices in colours; slices 16-20 start the colours again.
   auto colour = [](int i) { return (i - 1) % 15 + 1; };
@@ -208,20 +222,21 @@ void PieChart(surface::Surface& s, const GraphData& data, const PatternSet& patt
     }
   };
 
-  // Each slice is a closed wedge moved 10 pixels out along its middle angle.
-  // Negative angles draw the radius lines; the start is nudged past the
-  // previous slice's edge, but never past this slice's own end, so that a
-  // sliver of a slice stays a sliver instead of wrapping round the circle.
+  // Each slice is a closed wedge moved out along its middle angle. Negative
+  // angles draw the radius lines; the start is nudged past the previous
+  // slice's edge, but never past this slice's own end, so that a sliver of a
+  // slice stays a sliver instead of wrapping round the circle.
   for (int i = 1; i <= n; ++i) {
     if (ItemValue(data, i) == 0) continue;
-    const double m = middle(i);
-    const double start = std::fmin(angle[i - 1] + 0.0002, angle[i]);
-    surface::DrawEllipse(s, 460 + 10 * std::cos(m), 190 - 10 * std::sin(m), 150, 7, -start, -angle[i], 0.73);
+    const double middle_angle = middle(i);
+    const double start = std::fmin(angle[i - 1] + kStartNudge, angle[i]);
+    surface::DrawEllipse(s, kCentreX + kMovedOut * std::cos(middle_angle),
+                         kCentreY - kMovedOut * std::sin(middle_angle), kRadius, 7, -start, -angle[i], kAspect);
   }
   for (int i = 1; i <= n; ++i) {
     if (!(std::fabs(ItemValue(data, i)) > total / 50)) continue;
-    const double m = middle(i);
-    fill(i, 460 + 137 * std::cos(m), 190 - 100 * std::sin(m));
+    const double middle_angle = middle(i);
+    fill(i, kCentreX + kFillAcross * std::cos(middle_angle), kCentreY - kFillDown * std::sin(middle_angle));
   }
 
   // Legend rows stay 12 pixels apart by item number, also past items of 0.

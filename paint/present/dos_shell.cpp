@@ -3,6 +3,7 @@
 #include <string>
 
 #include "paint/core/pen.h"
+#include "paint/core/screen_text.h"
 #include "paint/core/swap_pages.h"
 #include "paint/files/file_names.h"
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "media/number_text.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/key_reader.h"
 #include "paint/core/screen_text.h"
@@ -54,11 +55,7 @@ void DrawListScreen(surface::Surface& s, const SlideList& list) {
 
 // A field's cells without the blanks and NULs after the name.
 std::string ReadField(surface::Surface& s, int row, int first) {
-  std::string name;
-  for (int col = first; col < first + kFieldWidth; ++col)
-    name += static_cast<char>(surface::ReadScreenChar(s, row, col));
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  return name;
+  return WithoutTrailingBlanks(ScreenText(s, row, first, first + kFieldWidth - 1));
 }
 
 // Where the entry screen's cursor is: a row, the field of that row, a column in it.
@@ -88,7 +85,7 @@ bool ApplyListKey(surface::Surface& s, ListCursor& c, const surface::KeyString& 
     } else if (ch == surface::kEnter) {
       c.row = std::min(kLastRow, c.row + 1);
       ToField(c, kLeftField);
-    } else {
+    } else if (IsTypeable(key)) {
       PrintAt(s, c.row, c.col, key);
       c.col = std::min(c.field + kFieldWidth - 1, c.col + 1);
     }
@@ -163,14 +160,12 @@ void EditSlideList(surface::Surface& s, PaintState& p, SlideList& list) {
   surface::SetColors(s, p.pen.colour, p.background);
 }
 
-void LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
-  p.error_flag = ErrorFlag::None;
-  std::string& name = p.files.file_name;
-  name = kSlidePattern;
-  FileChooser(s, p, name);
-  if (!ChoseFile(p, name, kSlidePattern)) {
-    p.cancel_flag = 5;
-  } else {
+bool LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
+  ClearErrorFlag(p);
+  const ChooserResult chosen = FileChooser(s, p, kSlidePattern);
+  bool loaded = chosen.Chosen();
+  if (loaded) {
+    const std::string& name = chosen.name;
     bool opened = false;
     bool empty = false;
     std::string delay;
@@ -187,19 +182,19 @@ void LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list) {
     if (opened && empty) {
       PrintAt(s, 1, 1, "This is not a valid slide file.  Strike any key to return to program.        ");
       KeyReader(s, p.macro);
-      p.cancel_flag = 5;
+      loaded = false;
     } else if (opened) {
       // The file's list replaces the whole list, frames past its last one included.
       p.present.slide_delay = delay;
       list = read;
     }
   }
-  name.clear();
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
+  return loaded;
 }
 
 void SaveSlideFile(surface::Surface& s, PaintState& p, const SlideList& list) {
-  std::string& name = p.files.file_name;
+  std::string name;
   for (;;) {
     ClearStatusLine(s);
     PrintAt(s, 1, 1, "File name (8 letters, no extension): ");
@@ -209,7 +204,6 @@ void SaveSlideFile(surface::Surface& s, PaintState& p, const SlideList& list) {
     if (name.empty() || IsLegalFileName(name)) break;
   }
   if (!name.empty()) WriteSlideFile(s, p, name + ".SLD", list);
-  name.clear();
   ClearStatusLine(s);
 }
 

@@ -27,9 +27,10 @@ int SlideCountOf(const SlideList& list);
 void EditSlideList(surface::Surface& s, PaintState& p, SlideList& list);
 
 // Chooses a slide file and reads the delay and up to 40 names from it (names
-// past the 40th are ignored, each cut to 12 characters). Sets cancel_flag 5
-// when no file was chosen or the file holds nothing.
-void LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list);
+// past the 40th are ignored, each cut to 12 characters). False when no file
+// was chosen or the file holds nothing; a file that could not be read loads
+// nothing but counts as chosen, as it always did.
+bool LoadSlideFile(surface::Surface& s, PaintState& p, SlideList& list);
 
 // Asks for a name of letters and digits and writes NAME.SLD through the safe save.
 void SaveSlideFile(surface::Surface& s, PaintState& p, const SlideList& list);

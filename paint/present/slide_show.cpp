@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/screen_file.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/field_input.h"
 #include "paint/core/key_reader.h"
 #include "paint/core/menus.h"
@@ -59,10 +60,20 @@ void WaitSeconds(surface::Surface& s, double seconds) {
 
 enum class FrameFile { Missing, Undrawable, Drawable };
 
+// The file a frame's name stands for: the name as typed or, when it has no
+// extension and names no file, the picture of that name, the form in which
+// the picture commands take names.
+std::string FrameFileName(const std::string& name) {
+  if (name.find('.') != std::string::npos || surface::FileExists(name)) return name;
+  return name + ".EGA";
+}
+
 // What the frame's file holds: Missing for no file or an empty one (devices
 // and pipes, which have no length, are never read), Undrawable for one that
-// cannot be read or that the picture check refuses.
-FrameFile ReadFrameFile(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes) {
+// cannot be read or that the picture check refuses. `check` is the check of a
+// Drawable one's bytes.
+FrameFile ReadFrameFile(surface::Surface& s, const std::string& name, std::vector<uint8_t>& bytes,
+                        media::ScreenFileCheck& check) {
   if (!surface::FileExists(name)) return FrameFile::Missing;
   bool empty = false;
   const bool read = ReadCatchingFileErrors(s, [&] {
@@ -75,7 +86,9 @@ FrameFile ReadFrameFile(surface::Surface& s, const std::string& name, std::vecto
     if (!empty) surface::ReadFileBytes(s, name, bytes);
   });
   if (empty) return FrameFile::Missing;
-  if (!read || !media::CheckScreenFile(bytes).ok) return FrameFile::Undrawable;
+  if (!read) return FrameFile::Undrawable;
+  check = media::CheckScreenFile(bytes);
+  if (!check.ok) return FrameFile::Undrawable;
   return FrameFile::Drawable;
 }
 
@@ -86,11 +99,12 @@ void ShowFrame(surface::Surface& s, PaintState& p, const std::string& name) {
     return;
   }
   std::vector<uint8_t> bytes;
-  switch (ReadFrameFile(s, name, bytes)) {
+  media::ScreenFileCheck check;
+  switch (ReadFrameFile(s, FrameFileName(name), bytes, check)) {
     case FrameFile::Missing: PrintAt(s, 1, 1, name + std::string(kNotValid)); break;
     case FrameFile::Undrawable: PrintAt(s, 1, 1, name + std::string(kNotValid) + "\x01", true); break;
     case FrameFile::Drawable:
-      media::DrawScreenFile(s, bytes, media::kDrawingArea);
+      media::DrawScreenFile(s, bytes, check, media::kDrawingArea);
       ClearStatusLine(s);
       // Only over a picture: over a message it would hide what went wrong.
       if (ShowsKeyLine(p.present.slide_delay)) PrintAt(s, 1, 1, kKeyLine);
@@ -110,12 +124,6 @@ int NextFrame(const surface::KeyString& key, int f, int count) {
 }
 
 void SlideMenu(surface::Surface& s, PaintState& p, SlideList& list) {
-  // A file not chosen or not valid skips this menu. The flag goes back to 0
-  // so that the Keyboard entry after it still leads here.
-  if (p.cancel_flag == 5) {
-    p.cancel_flag = 0;
-    return;
-  }
   for (;;) {
     // An empty choice (a macro ended) shows the menu again.
     const std::string choice = OpenMenu(s, p, "   Begin      Edit       Delay      Save       eXit    ", "BEDSX");
@@ -125,8 +133,7 @@ void SlideMenu(surface::Surface& s, PaintState& p, SlideList& list) {
     if (choice == "D") AskSlideDelay(s, p);
     if (choice == "S") SaveSlideFile(s, p, list);
   }
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 }  // namespace
@@ -141,15 +148,14 @@ void SlideShow(surface::Surface& s, PaintState& p) {
 
 void SlideShowMenu(surface::Surface& s, PaintState& p) {
   SlideList list;
-  p.cancel_flag = 0;
   for (;;) {
     const std::string choice = OpenMenu(s, p, " Keyboard   Disk file    eXit    ", "KDX");
     if (choice == "X") break;
     if (choice == "K") {
       EditSlideList(s, p, list);
       SlideMenu(s, p, list);
-    } else if (choice == "D") {
-      LoadSlideFile(s, p, list);
+    } else if (choice == "D" && LoadSlideFile(s, p, list)) {
+      // A file not chosen or not valid skips the menu.
       SlideMenu(s, p, list);
     }
   }
@@ -161,6 +167,11 @@ void AskSlideDelay(surface::Surface& s, PaintState& p) {
   // A delay longer than the field (from a slide file) would run on past it.
   std::string field = Padded(p.present.slide_delay.substr(0, kDelayField), kDelayField);
   FieldInput(s, p, 54, 57, field, 9);
+  // The field shows control characters typed into it; in the delay they
+  // would break the slide file's first line.
+  for (char& c : field) {
+    if (!IsTypeable(surface::KeyString(1, c))) c = ' ';
+  }
   p.present.slide_delay = InCapitals(WithoutBlanks(field));
   ClearStatusLine(s);
 }
@@ -181,10 +192,8 @@ void RunSlideShow(surface::Surface& s, PaintState& p, const SlideList& list) {
       WaitSeconds(s, SlideDelaySeconds(delay));
     }
   }
-  p.files.file_name.clear();
   surface::ClearScreen(s, surface::ClearScope::WholePage);
-  p.cancel_flag = 0;
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 }  // namespace paint

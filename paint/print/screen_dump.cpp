@@ -1,6 +1,7 @@
 #include "paint/print/screen_dump.h"
 
 #include "media/screen_dump.h"
+#include "paint/core/error_handler.h"
 #include "paint/core/menus.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
@@ -51,7 +52,7 @@ void SetPrinterLabel(PatternSet& patterns, std::string_view label) {
 bool PollForEsc(surface::Surface& s) { return surface::PollKey(s) == surface::KeyString(1, surface::kEsc); }
 
 void ScreenDump(surface::Surface& s, PaintState& p, media::PrinterPins pins, PrintOrientation orientation) {
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
   // The cursor must not print.
   TogglePenCursor(s, p);
   PrintAt(s, 1, 1, Padded("Checking printer ...", 77));
@@ -63,7 +64,7 @@ void ScreenDump(surface::Surface& s, PaintState& p, media::PrinterPins pins, Pri
   }
   TogglePenCursor(s, p);
   ClearStatusLine(s);
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 void PrinterTypeMenu(surface::Surface& s, PaintState& p) {
@@ -74,7 +75,7 @@ void PrinterTypeMenu(surface::Surface& s, PaintState& p) {
 }
 
 void PrintMenu(surface::Surface& s, PaintState& p) {
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
   for (;;) {
     // Esc gives the last key, X. An empty choice (a macro ended) shows the menu again.
     const std::string choice = OpenMenu(s, p, kPrintMenuLabels, kPrintMenuKeys);
@@ -93,7 +94,7 @@ void PrintMenu(surface::Surface& s, PaintState& p) {
   }
   surface::SetColors(s, p.pen.colour);
   ClearStatusLine(s);
-  p.error_flag = ErrorFlag::None;
+  ClearErrorFlag(p);
 }
 
 }  // namespace paint

@@ -17,20 +17,13 @@
 #include "paint/fill/pattern_set.h"
 #include "paint/graph/graph_data.h"
 #include "surface/surface.h"
+#include "surface/testing/page_bounds.h"
 
 namespace paint_test {
 
 using Chart = void (*)(surface::Surface&, const paint::GraphData&, const paint::PatternSet&);
 
-struct Rect {
-  int x1 = surface::kWidth, y1 = surface::kHeight, x2 = -1, y2 = -1;
-  bool operator==(const Rect&) const = default;
-  bool Empty() const { return x2 < x1; }
-};
-
-inline void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "(" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")";
-}
+using Rect = testing_support::PixelBox;
 
 // A window coordinate on a viewport axis, rounded as the surface rounds: `w1`
 // maps onto pixel `p1`, `w2` onto `p2`.
@@ -91,18 +84,8 @@ class ChartTest : public ::testing::Test {
   int Px(int x, int y) const { return s.pages[0][static_cast<size_t>(y) * surface::kWidth + x]; }
 
   // The smallest rectangle within `area` holding every pixel of `attr`.
-  Rect BoundsIn(int attr, Rect area = {0, 0, surface::kWidth - 1, surface::kHeight - 1}) const {
-    Rect b;
-    for (int y = area.y1; y <= area.y2; ++y) {
-      for (int x = area.x1; x <= area.x2; ++x) {
-        if (Px(x, y) != attr) continue;
-        b.x1 = std::min(b.x1, x);
-        b.y1 = std::min(b.y1, y);
-        b.x2 = std::max(b.x2, x);
-        b.y2 = std::max(b.y2, y);
-      }
-    }
-    return b;
+  Rect BoundsIn(int attr, Rect area = testing_support::kWholePage) const {
+    return testing_support::BoundsOf(s.pages[0], attr, area);
   }
 
   int CountIn(int attr, Rect area) const {

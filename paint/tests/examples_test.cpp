@@ -14,7 +14,9 @@ std::string Example(const std::string& name) {
   return testing_support::ReadWholeFile(std::string(root ? root : ".") + "/examples/" + name);
 }
 
-TEST(Examples, SquareDrawsAFiftyPixelSquareAroundThePenStart) {
+// 70 steps across and 51 down: on the 4:3 screen, whose pixels are 48/35 times
+// as tall as they are wide, that is a square.
+TEST(Examples, SquareDrawsASquareAsTheScreenShowsIt) {
   const std::string macro = Example("SQUARE.MAC");
   ASSERT_FALSE(macro.empty());
   const PaintRun run = RunPaint("<snap drawn>", {"SQUARE.MAC"}, {{"SQUARE.MAC", macro}});
@@ -22,9 +24,13 @@ TEST(Examples, SquareDrawsAFiftyPixelSquareAroundThePenStart) {
   const std::vector<uint8_t> page = run.Pixels("drawn");
   ASSERT_FALSE(page.empty());
   auto at = [&](int x, int y) { return page[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)]; };
-  // The pen point starts at (322, 182); each digit moves it ten pixels.
-  for (const auto& [x, y] : {std::pair{347, 182}, {372, 207}, {347, 232}, {322, 207}}) EXPECT_EQ(at(x, y), 7) << x;
-  EXPECT_EQ(at(347, 207), 0);
+  // The pen point starts at (322, 182), where the cursor ends; each digit moves
+  // it ten pixels, an arrow one.
+  for (const auto& [x, y] :
+       {std::pair{330, 182}, {357, 182}, {392, 182}, {392, 207}, {392, 233}, {357, 233}, {322, 233}, {322, 207}})
+    EXPECT_EQ(at(x, y), 7) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{357, 207}, {393, 182}, {392, 234}, {321, 207}, {357, 181}})
+    EXPECT_EQ(at(x, y), 0) << x << "," << y;
   EXPECT_EQ(Trimmed(run.Row("drawn", 1)), "H: Help      [Esc]: Menu       Move");
 }
 

@@ -80,10 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](int x, int y) { return TileAttr(paint::DefaultTile(12), x, y); }}),
     CaseName<OutlineCase>);
 
+std::vector<Dot> Everywhere(const std::function<int(int, int)>& attr) {
+  std::vector<Dot> dots;
+  for (int y = 8; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) dots.push_back({x, y, attr(x, y)});
+  }
+  return dots;
+}
+
+// The page is built when the case runs, not while the cases register, so no
+// run of the test program pays for it unless it runs the case.
 struct NoBorderCase {
   const char* name;
   std::string keys;
-  std::vector<Dot> dots;
+  std::function<int(int, int)> attr;
 };
 
 class FillWithoutBorder : public ::testing::TestWithParam<NoBorderCase> {};
@@ -93,16 +103,8 @@ TEST_P(FillWithoutBorder, IsBoundedByThePageAlone) {
   const NoBorderCase& c = GetParam();
   const PaintRun run = RunPaint(kPastTitle + "d 8 m 6 " + c.keys);
   ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("end")), ExpectedArea(c.dots, 330, 170)), "");
+  EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("end")), ExpectedArea(Everywhere(c.attr), 330, 170)), "");
   EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Move");
-}
-
-std::vector<Dot> Everywhere(const std::function<int(int, int)>& attr) {
-  std::vector<Dot> dots;
-  for (int y = 8; y < 350; ++y) {
-    for (int x = 0; x < 640; ++x) dots.push_back({x, y, attr(x, y)});
-  }
-  return dots;
 }
 
 bool OnTheLine(int x, int y) { return x == 322 && y >= 172 && y <= 181; }
@@ -110,13 +112,44 @@ bool OnTheLine(int x, int y) { return x == 322 && y >= 172 && y <= 181; }
 INSTANTIATE_TEST_SUITE_P(Table, FillWithoutBorder,
                          ::testing::Values(
                              // Every connected pixel not of the fill colour takes it, the line too.
-                             NoBorderCase{"ColourSpreadsOverEverything", "z c 4 <Enter>",
-                                          Everywhere([](int, int) { return 4; })},
+                             NoBorderCase{"ColourSpreadsOverEverything", "z c 4 <Enter>", [](int, int) { return 4; }},
                              // A tile fill takes the area of the start pixel's own attribute.
-                             NoBorderCase{"PatternSpreadsOverTheBlack", "z p 2 <Enter>", Everywhere([](int x, int y) {
+                             NoBorderCase{"PatternSpreadsOverTheBlack", "z p 2 <Enter>",
+                                          [](int x, int y) {
                                             return OnTheLine(x, y) ? 7 : TileAttr(paint::DefaultTile(2), x, y);
-                                          })}),
+                                          }}),
                          CaseName<NoBorderCase>);
+
+// A wall of attribute 7, x 318-322, from the drawing area's top row 8 to its
+// bottom row 349 (pen width 5), and the pen moved to the point (100, 200) left
+// of it. The status line above row 8 holds the slot bar while the fill runs.
+std::string WallKeys() {
+  std::string keys = "r 5 " + GoToKeys(320, 11) + "d <Up> ";
+  for (int i = 0; i < 33; ++i) keys += "2 ";
+  for (int i = 0; i < 7; ++i) keys += "<Down> ";
+  return keys + "m " + GoToKeys(100, 200);
+}
+
+class FillBesideAWall : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(FillBesideAWall, StaysOnItsSide) {
+  const OutlineCase& c = GetParam();
+  const PaintRun run = RunPaint(kPastTitle + WallKeys() + c.keys);
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  std::vector<Dot> dots;
+  for (int y = 8; y < 350; ++y) {
+    for (int x = 0; x <= 322; ++x) dots.push_back({x, y, x >= 318 ? 7 : c.inside(x, y)});
+  }
+  EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("end")), ExpectedArea(dots, 98, 198)), "");
+  EXPECT_EQ(Trimmed(run.Row("end", 1)), kStatus + "Move");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FillBesideAWall,
+                         ::testing::Values(OutlineCase{"Colour", "z c 4 <Enter>", [](int, int) { return 4; }},
+                                           OutlineCase{
+                                               "Pattern", "z p 2 <Enter>",
+                                               [](int x, int y) { return TileAttr(paint::DefaultTile(2), x, y); }}),
+                         CaseName<OutlineCase>);
 
 struct NothingCase {
   const char* name;

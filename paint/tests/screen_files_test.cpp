@@ -275,15 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"ShorterThanAHeader", std::string("\x80\x02\x56", 3),
                                   "Not a picture file: shorter than its 8-byte header.  Strike any key."},
                       DamagedCase{"WidthZero", RecordBytes({{0, 342, 0, 0}, {0, 1, 1, 7}}),
-                                  "Damaged picture file: a size of 0 x 342 pixels cannot be drawn."},
+                                  "Damaged picture: a size of 0 x 342 cannot be drawn.  Strike any key."},
                       DamagedCase{"HeightNegative", RecordBytes({{640, -342, 0, 0}}),
-                                  "Damaged picture file: a size of 640 x -342 pixels cannot be drawn."},
+                                  "Damaged picture: a size of 640 x -342 cannot be drawn.  Strike any key."},
                       DamagedCase{"AttributeOutside", RecordBytes(GoodRowsThen({0, 301, 5, 16})),
-                                  "Damaged picture file: record 302 has a colour outside 0-15.  Strike any key."},
+                                  "Damaged picture: record 302 has a colour outside 0-15.  Strike any key."},
                       DamagedCase{"RunBeyondTheWidth", RecordBytes(GoodRowsThen({600, 301, 641, 3})),
-                                  "Damaged picture file: record 302 lies outside the picture.  Strike any key."},
+                                  "Damaged picture: record 302 lies outside the picture.  Strike any key."},
                       DamagedCase{"RowBeyondTheHeight", RecordBytes(GoodRowsThen({0, 343, 1, 3})),
-                                  "Damaged picture file: record 302 lies outside the picture.  Strike any key."}),
+                                  "Damaged picture: record 302 lies outside the picture.  Strike any key."}),
     CaseName<DamagedCase>);
 
 // A file beyond what the file layer reads whole is refused as well, instead

@@ -91,6 +91,18 @@ TEST(SlideShow, ListTypedOnTheEntryScreenIsSavedAsQuotedLines) {
   EXPECT_EQ(AreaDifference(AreaOf(run.Pixels("back")), ExpectedArea({}, 320, 180)), "");
 }
 
+TEST(SlideShow, ControlCharactersAreNotTypedIntoNames) {
+  // Ctrl+J would put a line break inside the quoted name and the file would
+  // read back as two frames; ^Z would end the file's text.
+  const PaintRun run = RunPaint(kPastTitle + "y k A <Ctrl-J> B <chr 26> C <chr 1> <chr 31> .EGA <Esc> s CTRL <Enter> " +
+                                "x d <Enter> e <snap list> <Esc> x x");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(run.File("CTRL.SLD"), SlideFile("", {"ABC.EGA"}));
+  EXPECT_EQ(Trimmed(run.Row("list", 3)),
+            Padded("Screen file no.  1 ", 21) + Padded("ABC.EGA", 14) + "Screen file no.  21");
+  EXPECT_EQ(Trimmed(run.Row("list", 4)), Padded("Screen file no.  2 ", 35) + "Screen file no.  22");
+}
+
 struct StepCase {
   const char* name;
   std::string previous, first, last;
@@ -143,6 +155,23 @@ TEST(SlideShow, DisplayModeShowsTheKeyLineOverPicturesAndBadPicturesAreNamed) {
   EXPECT_EQ(AreaIs(run, "bad", {}), "");
 }
 
+TEST(SlideShow, NameWithoutExtensionFindsThePicture) {
+  // SCENE1 is looked for as SCENE1.EGA; a file named exactly as typed comes
+  // first; a name with nothing under either is named as typed.
+  const PaintRun run =
+      RunPaint(kLoadSlides + "b <Space> <snap scene> <Space> <snap plain> <Space> <snap none> <Esc> x x", {},
+               {{"SHOW.SLD", SlideFile("K", {"scene1", "PLAIN", "none"})},
+                {"SCENE1.EGA", kPictureA},
+                {"PLAIN", kPictureB},
+                {"PLAIN.EGA", kPictureA}});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(Trimmed(run.Row("scene", 1)), "");
+  EXPECT_EQ(AreaIs(run, "scene", kDotsA), "");
+  EXPECT_EQ(AreaIs(run, "plain", kDotsB), "");
+  EXPECT_EQ(Trimmed(run.Row("none", 1)), "none is not a valid screen file.");
+  EXPECT_FALSE(run.Has("NONE.EGA"));
+}
+
 TEST(SlideShow, DelayTypedAtThePromptIsKeptInCapitals) {
   // The second prompt starts from the delay in force, which Enter keeps.
   const PaintRun run =
@@ -151,6 +180,13 @@ TEST(SlideShow, DelayTypedAtThePromptIsKeptInCapitals) {
   EXPECT_EQ(run.Row("prompt", 1).substr(0, 53), "No. of seconds / K=keyboard / D=Display Status Line: ");
   EXPECT_EQ(run.File("D1.SLD"), SlideFile("2K", {}));
   EXPECT_EQ(run.File("D2.SLD"), SlideFile("2K", {}));
+}
+
+TEST(SlideShow, ControlCharacterInTheDelayIsABlank) {
+  // Ctrl+J would put a line break inside the slide file's first line.
+  const PaintRun run = RunPaint(kPastTitle + "y k <Esc> d <Del> 2 <Ctrl-J> k <Enter> s DL <Enter> x x");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(run.File("DL.SLD"), SlideFile("2 K", {}));
 }
 
 TEST(SlideShow, TimedShowAcrossMidnightEndsAndLeavesThePageClear) {

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(drawn == check.ok, "a picture draws exactly when the checker accepts it");
     if (!check.ok) {
       Require(s.pages[0] == before, "a refused picture leaves the page as it was");
-      Require(!check.message.empty() && check.message.size() <= 78, "a refusal says why within the status line");
+      Require(!check.message.empty() && check.message.size() <= media::kScreenFileMessageChars,
+              "a refusal says why, with room on the status line for the hint to strike a key");
       continue;
     }
     Require(UnchangedOutside(before, s.pages[0], target), "a picture draws inside its target only");

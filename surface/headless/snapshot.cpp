@@ -35,10 +35,9 @@ constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
 constexpr size_t kPackedRow = kWidth / 2;  // two pixels a byte, the left one in the high half
 
 // The picture as the PNG filters it: each row its filter byte (0, none), then
-// its packed pixels. Its buffer has a byte before the first row and room
-// after the last for reading whole words past it.
+// its packed pixels.
 constexpr size_t kFilteredRow = kPackedRow + 1;
-constexpr size_t kPictureBuffer = 1 + kFilteredRow * kHeight + 16;
+constexpr size_t kPictureBuffer = kFilteredRow * kHeight;
 
 // A cell's pixels as the overlay text matches them against the font: a byte
 // a row, bit k set where pixel k of the row is not 0 (in a 16-wide cell,
@@ -53,8 +52,24 @@ struct CellRows {
 
 }  // namespace
 
+// The picture's deflate stream, set up once for all the snapshots of a run.
+// Run-length matches at the fastest level: a drawing's flat colours are runs
+// of one byte, which this finds at a fraction of the cost of a full search.
+struct ZlibStream {
+  z_stream stream{};
+  int status = deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
+  ZlibStream() = default;
+  ZlibStream(const ZlibStream&) = delete;
+  ZlibStream& operator=(const ZlibStream&) = delete;
+  ~ZlibStream() {
+    if (Ready()) deflateEnd(&stream);
+  }
+  bool Ready() const { return status == Z_OK; }
+};
+
 // Kept by the caller from snapshot to snapshot (a run's are its front end's).
 struct SnapshotBuffers {
+  ZlibStream zlib;
   std::vector<uint8_t> picture = std::vector<uint8_t>(kPictureBuffer);
   std::vector<uint8_t> png;
   std::vector<char> pgm;
@@ -62,7 +77,7 @@ struct SnapshotBuffers {
   std::vector<CellRows> cell_keys;                                      // the overlay cells in that form
   Surface cells;  // overlay cells handed to ReadScreenChar, in place on its active page
 
-  uint8_t* FilteredRows() { return picture.data() + 1; }
+  uint8_t* FilteredRows() { return picture.data(); }
 };
 
 void SnapshotBuffersDeleter::operator()(SnapshotBuffers* buffers) const { delete buffers; }
@@ -208,253 +223,9 @@ void PackTextPage(const Surface& s, uint8_t* filtered_rows) {
 
 // ---- PNG ----
 
-// The deflate stream uses the fixed Huffman codes, and looks for matches only
-// where they are cheap to find and where flat colours put them: a run of one
-// byte (distance 1) and a stretch the same as the row above (distance one
-// row). That compresses a drawing about as well as zlib's fastest level, at
-// a fraction of its cost.
-
-// A code as it goes into the stream: `count` bits, the first in bit 0.
-struct Code {
-  uint32_t bits = 0;
-  uint32_t count = 0;
-};
-
-// Huffman codes are sent from their most significant bit.
-constexpr uint32_t Reversed(uint32_t code, uint32_t count) {
-  uint32_t out = 0;
-  for (uint32_t i = 0; i < count; ++i) out |= ((code >> i) & 1u) << (count - 1 - i);
-  return out;
-}
-
-constexpr Code FixedLiteralCode(unsigned symbol) {
-  if (symbol < 144) return {Reversed(0x30 + symbol, 8), 8};
-  if (symbol < 256) return {Reversed(0x190 + symbol - 144, 9), 9};
-  if (symbol < 280) return {Reversed(symbol - 256, 7), 7};
-  return {Reversed(0xC0 + symbol - 280, 8), 8};
-}
-
-constexpr std::array<Code, 256> kLiteralCodes = [] {
-  std::array<Code, 256> codes{};
-  for (unsigned v = 0; v < 256; ++v) codes[v] = FixedLiteralCode(v);
-  return codes;
-}();
-
-constexpr unsigned kMinMatch = 3, kMaxMatch = 258;
-
-// Each match length's symbol and extra bits, as one code.
-constexpr std::array<Code, kMaxMatch + 1> kLengthCodes = [] {
-  constexpr unsigned kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-  constexpr unsigned kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  std::array<Code, kMaxMatch + 1> codes{};
-  for (unsigned length = kMinMatch; length <= kMaxMatch; ++length) {
-    unsigned k = 28;
-    while (kBase[k] > length) --k;
-    const Code symbol = FixedLiteralCode(257 + k);
-    codes[length] = {symbol.bits | (length - kBase[k]) << symbol.count, symbol.count + kExtra[k]};
-  }
-  return codes;
-}();
-
-// A distance's code and extra bits, as one code.
-constexpr Code DistanceCode(unsigned distance) {
-  constexpr unsigned kBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                  33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  unsigned k = 29;
-  while (kBase[k] > distance) --k;
-  const unsigned extra = k < 4 ? 0 : k / 2 - 1;
-  return {Reversed(k, 5) | (distance - kBase[k]) << 5, 5 + extra};
-}
-
-constexpr Code kRunDistance = DistanceCode(1);
-constexpr Code kRowAboveDistance = DistanceCode(kFilteredRow);
-
-// A bit for each byte of a filtered row, byte i in bit i % 64 of word i / 64.
-using RowBits = std::array<uint64_t, (kFilteredRow + 63) / 64>;
-
-// Where the first kFilteredRow bytes of `a` and `b` are equal; both may be
-// read up to 15 bytes past them.
-RowBits EqualBytes(const uint8_t* a, const uint8_t* b) {
-  RowBits equal{};
-#if defined(__SSE2__)
-  for (size_t i = 0; i < kFilteredRow; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const auto mask = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    equal[i / 64] |= uint64_t{mask} << (i % 64);
-  }
-#else
-  const auto load = [](const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return std::endian::native == std::endian::big ? __builtin_bswap64(v) : v;
-  };
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  for (size_t i = 0; i < kFilteredRow; i += 8) {
-    const uint64_t x = load(a + i) ^ load(b + i);
-    const uint64_t zero_bytes = ~((((x & kLow7) + kLow7) | x) | kLow7);  // the high bit of each 0 byte
-    equal[i / 64] |= ((zero_bytes >> 7) * 0x0102040810204080ull) >> 56 << (i % 64);
-  }
-#endif
-  equal.back() &= ~uint64_t{0} >> (64 * equal.size() - kFilteredRow);
-  return equal;
-}
-
-// `bits` shifted so that bit i holds what was bit i + n.
-RowBits ShiftedDown(const RowBits& bits, unsigned n) {
-  RowBits out{};
-  for (size_t w = 0; w < bits.size(); ++w) {
-    out[w] = bits[w] >> n;
-    if (w + 1 < bits.size()) out[w] |= bits[w + 1] << (64 - n);
-  }
-  return out;
-}
-
-// Where a match of at least kMinMatch bytes starts: three bits in a row.
-RowBits MatchStarts(const RowBits& equal) {
-  const RowBits next = ShiftedDown(equal, 1), after = ShiftedDown(equal, 2);
-  RowBits starts{};
-  for (size_t w = 0; w < equal.size(); ++w) starts[w] = equal[w] & next[w] & after[w];
-  return starts;
-}
-
-// The first set bit from `from` on; kFilteredRow when there is none.
-size_t NextSetBit(const RowBits& bits, size_t from) {
-  size_t w = from / 64;
-  uint64_t word = bits[w] & (~uint64_t{0} << (from % 64));
-  while (word == 0) {
-    if (++w == bits.size()) return kFilteredRow;
-    word = bits[w];
-  }
-  return w * 64 + static_cast<size_t>(std::countr_zero(word));
-}
-
-// How many bits in a row are set from `from` on.
-size_t SetBitsFrom(const RowBits& bits, size_t from) {
-  size_t w = from / 64, n = 0;
-  unsigned shift = from % 64;
-  for (; w < bits.size(); ++w, shift = 0) {
-    const uint64_t clear = ~bits[w] >> shift;
-    if (clear != 0) return n + static_cast<size_t>(std::countr_zero(clear));
-    n += 64 - shift;
-  }
-  return n;
-}
-
-// The Adler-32 of the stream, for the zlib trailer, a row at a time: a row
-// of n bytes p adds their sum to A, and n * A (before) plus the sum of
-// (n - k) * p[k] to B. The filter byte is 0 and adds nothing but its count.
-// (The weights are 16-bit so that the compiler multiplies 8 at a time.)
-class Adler32 {
- public:
-  void Row(const uint8_t* row) {
-    static constexpr std::array<int16_t, kPackedRow> kWeights = [] {
-      std::array<int16_t, kPackedRow> weights{};
-      for (size_t k = 0; k < kPackedRow; ++k) weights[k] = static_cast<int16_t>(kPackedRow - k);
-      return weights;
-    }();
-    const uint8_t* pixels = row + 1;
-    uint32_t sum = 0;
-    int32_t weighted = 0;
-    for (size_t k = 0; k < kPackedRow; ++k) {
-      sum += pixels[k];
-      weighted += int32_t{kWeights[k]} * static_cast<int16_t>(pixels[k]);
-    }
-    b_ = static_cast<uint32_t>((b_ + kFilteredRow * a_ + static_cast<uint32_t>(weighted)) % 65521);
-    a_ = (a_ + sum) % 65521;
-  }
-  uint32_t Value() const { return b_ << 16 | a_; }
-
- private:
-  uint32_t a_ = 1, b_ = 0;
-};
-
 void PutBigEndian32(uint8_t* out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
-
-// Writes the zlib stream of a picture's filtered rows into `out`, which has
-// room for the worst case (MaxZlibSize); returns its size.
-class RowDeflater {
- public:
-  explicit RowDeflater(uint8_t* out) : start_(out), out_(out) {
-    *out_++ = 0x78;  // deflate, 32 KB window
-    *out_++ = 0x01;  // fastest, no dictionary; with the byte before, a multiple of 31
-    Put({3, 3});     // the last block, fixed Huffman codes
-  }
-
-  // `row` and `above` (null for the first row) are filtered rows, which may
-  // be read a few bytes past either end. Matches are looked for in masks of
-  // the bytes equal to the one before and to the one above, so that a
-  // literal costs little more than its code.
-  void Row(const uint8_t* row, const uint8_t* above) {
-    RowBits as_before = EqualBytes(row, row - 1);
-    as_before[0] &= ~uint64_t{1};  // the byte before is no part of this row
-    const RowBits as_above = above ? EqualBytes(row, above) : RowBits{};
-    RowBits starts = MatchStarts(as_before);
-    const RowBits starts_above = MatchStarts(as_above);
-    for (size_t w = 0; w < starts.size(); ++w) starts[w] |= starts_above[w];
-    for (size_t i = 0; i < kFilteredRow;) {
-      const size_t next_match = NextSetBit(starts, i);
-      // Literals three at a time (27 bits at most), to shorten the chain
-      // of additions to the bit count.
-      for (; i + 3 <= next_match; i += 3) {
-        const Code a = kLiteralCodes[row[i]], b = kLiteralCodes[row[i + 1]], c = kLiteralCodes[row[i + 2]];
-        Put({a.bits | b.bits << a.count | c.bits << (a.count + b.count), a.count + b.count + c.count});
-      }
-      for (; i < next_match; ++i) Put(kLiteralCodes[row[i]]);
-      if (i == kFilteredRow) break;
-      const size_t run = SetBitsFrom(as_before, i), same = SetBitsFrom(as_above, i);
-      const size_t length = std::min<size_t>(std::max(run, same), kMaxMatch);
-      const Code length_code = kLengthCodes[length];
-      // A run costs the fewer bits when both reach as far.
-      if (run >= same) {
-        Put({length_code.bits | kRunDistance.bits << length_code.count, length_code.count + kRunDistance.count});
-      } else {
-        Put(length_code);
-        Put(kRowAboveDistance);
-      }
-      i += length;
-    }
-    adler_.Row(row);
-  }
-
-  size_t Finish() {
-    Put(FixedLiteralCode(256));  // end of block
-    if (count_ > 0) Put({0, 8 - count_});
-    PutBigEndian32(out_, adler_.Value());
-    out_ += 4;
-    return static_cast<size_t>(out_ - start_);
-  }
-
-  // Every byte a literal of at most 9 bits (a match never costs more than
-  // the literals it stands for), with the header, the end and the trailer,
-  // and the 8 bytes that Put stores.
-  static constexpr size_t MaxZlibSize(size_t bytes) { return 2 + (3 + bytes * 9 + 7) / 8 + 1 + 4 + 8; }
-
- private:
-  // Adds a code of at most 32 bits to the fewer than 8 held. Whole bytes go
-  // out at once: all eight of the buffer are stored, and the output moves on
-  // by the whole ones.
-  void Put(Code code) {
-    bits_ |= uint64_t{code.bits} << count_;
-    count_ += code.count;
-    const uint64_t bytes = std::endian::native == std::endian::big ? __builtin_bswap64(bits_) : bits_;
-    std::memcpy(out_, &bytes, sizeof bytes);
-    out_ += count_ / 8;
-    bits_ >>= count_ & ~7u;
-    count_ %= 8;
-  }
-
-  uint8_t* start_;
-  uint8_t* out_;
-  uint64_t bits_ = 0;
-  uint32_t count_ = 0;
-  Adler32 adler_;
-};
 
 // Appends a chunk whose data are already at `at` + 8, leaving room for its
 // length and type before them; returns where the next chunk goes.
@@ -466,12 +237,16 @@ uint8_t* FinishChunk(uint8_t* at, const char (&type)[5], size_t size) {
   return at + 12 + size;
 }
 
-// A 16-colour palette PNG of kHeight filtered rows, into `png`.
-std::string_view EncodePalettePng(const uint8_t* rows, const uint32_t (&palette)[16], std::vector<uint8_t>& png) {
-  constexpr size_t kChunkFrame = 12, kHeader = 13, kPaletteBytes = 16 * 3;
-  constexpr size_t kMaxSize = 8 + kChunkFrame + kHeader + kChunkFrame + kPaletteBytes + kChunkFrame +
-                              RowDeflater::MaxZlibSize(kFilteredRow * kHeight) + kChunkFrame;
-  png.resize(kMaxSize);
+// A 16-colour palette PNG of kHeight filtered rows, into `png`; empty when
+// zlib fails (it has no memory).
+std::string_view EncodePalettePng(const uint8_t* rows, const uint32_t (&palette)[16], ZlibStream& zlib,
+                                  std::vector<uint8_t>& png) {
+  constexpr size_t kChunkFrame = 12, kHeader = 13, kPaletteBytes = 16 * 3, kRowBytes = kFilteredRow * kHeight;
+  if (!zlib.Ready()) return {};
+  z_stream& z = zlib.stream;
+  const size_t max_size =
+      8 + kChunkFrame + kHeader + kChunkFrame + kPaletteBytes + kChunkFrame + deflateBound(&z, kRowBytes) + kChunkFrame;
+  png.resize(max_size);
   uint8_t* at = png.data();
   constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   at = std::copy(std::begin(kSignature), std::end(kSignature), at);
@@ -489,12 +264,15 @@ std::string_view EncodePalettePng(const uint8_t* rows, const uint32_t (&palette)
   }
   at = FinishChunk(at, "PLTE", kPaletteBytes);
 
-  RowDeflater deflater(at + 8);
-  for (size_t y = 0; y < static_cast<size_t>(kHeight); ++y) {
-    const uint8_t* row = rows + y * kFilteredRow;
-    deflater.Row(row, y > 0 ? row - kFilteredRow : nullptr);
-  }
-  at = FinishChunk(at, "IDAT", deflater.Finish());
+  z.next_in = const_cast<Bytef*>(rows);
+  z.avail_in = static_cast<uInt>(kRowBytes);
+  z.next_out = at + 8;
+  z.avail_out = static_cast<uInt>(png.data() + max_size - (at + 8) - kChunkFrame);
+  const int deflated = deflate(&z, Z_FINISH);
+  const size_t size = z.total_out;
+  deflateReset(&z);
+  if (deflated != Z_STREAM_END) return {};
+  at = FinishChunk(at, "IDAT", size);
   at = FinishChunk(at, "IEND", 0);
   return {reinterpret_cast<const char*>(png.data()), static_cast<size_t>(at - png.data())};
 }
@@ -618,60 +396,73 @@ class GlyphTable {
   std::array<CellRows, kSlots> keys_{};
 };
 
-// The overlay cells of the visible graphics page as ReadScreenChar reads them,
-// without asking it about most of them: a blank cell and one that is no glyph
-// of the font read as 32, and cells of the same glyph read alike, so each
-// glyph on the page is asked about once. A page of lines or fills then costs
-// a pass over its pixels rather than thousands of font look-ups. Which
-// pixels are set is in the scratch's set_pixels already.
-std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch) {
-  const int cell_width = s.cols == 40 ? 16 : 8, cell_height = s.rows == 43 ? 8 : 14;
-  static const GlyphTable glyphs8(8), glyphs14(14);
-  const GlyphTable& glyphs = cell_height == 8 ? glyphs8 : glyphs14;
-  std::array<int16_t, GlyphTable::kSlots> code_of_glyph;
-  code_of_glyph.fill(-1);
+// ReadScreenChar reads a cell of the active page: a cell it is asked about is
+// copied to the same place on the page of a scratch surface with the grid
+// shown, and asked about there.
+struct CellReader {
+  Surface& cells;
+  int cell_width = 8;
+  int cell_height = 8;
+  // Whether each row and column is in the grid; -1 until asked.
+  std::array<int8_t, kMaxTextRows> row_in_grid;
+  std::array<int8_t, kMaxTextCols> col_in_grid;
+};
 
-  const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
-
-  // ReadScreenChar reads a cell of the active page: a cell it is asked about
-  // is copied to the same place on the scratch surface's, which has this grid.
-  Surface& cells = scratch.cells;
+CellReader StartCellReader(Surface& cells, const Surface& s) {
   if (cells.pages[0].size() != kPixels) cells.pages[0].assign(kPixels, 0);
   cells.mode = s.mode;
   cells.rows = s.rows;
   cells.cols = s.cols;
   cells.active_page = 0;
-  const auto put_cell = [&](int r, int c, const uint8_t* from) {
-    for (int y = 0; y < cell_height; ++y) {
-      const size_t at = static_cast<size_t>(r * cell_height + y) * kWidth + static_cast<size_t>(c * cell_width);
-      if (from) {
-        std::copy_n(from + at, cell_width, cells.pages[0].data() + at);
-      } else {
-        std::fill_n(cells.pages[0].data() + at, cell_width, uint8_t{15});
-      }
-    }
-  };
-  // A cell outside the grid reads as 32 too, its colour as 0, and a cell is
-  // in the grid when its row and its column are. Each is asked about once,
-  // with a solid cell in the first column, or the first row, which always are.
-  std::array<int8_t, kMaxTextRows> row_in_grid;
-  std::array<int8_t, kMaxTextCols> col_in_grid;
-  row_in_grid.fill(-1);
-  col_in_grid.fill(-1);
-  const auto in_grid = [&](int r, int c) {
-    int8_t& row = row_in_grid[static_cast<size_t>(r)];
-    if (row < 0) {
-      put_cell(r, 0, nullptr);
-      row = ReadScreenChar(cells, r + 1, 1, true) != 0;
-    }
-    int8_t& col = col_in_grid[static_cast<size_t>(c)];
-    if (col < 0) {
-      put_cell(0, c, nullptr);
-      col = ReadScreenChar(cells, 1, c + 1, true) != 0;
-    }
-    return row && col;
-  };
+  CellReader reader{cells, s.cols == 40 ? 16 : 8, s.rows == 43 ? 8 : 14, {}, {}};
+  reader.row_in_grid.fill(-1);
+  reader.col_in_grid.fill(-1);
+  return reader;
+}
 
+// Copies cell (r, c) of `from` (a page of kWidth x kHeight) to the reader's
+// page, or puts a solid cell there when `from` is null.
+void PutCell(CellReader& reader, int r, int c, const uint8_t* from) {
+  uint8_t* to = reader.cells.pages[0].data();
+  for (int y = 0; y < reader.cell_height; ++y) {
+    const size_t at =
+        static_cast<size_t>(r * reader.cell_height + y) * kWidth + static_cast<size_t>(c * reader.cell_width);
+    if (from) {
+      std::copy_n(from + at, reader.cell_width, to + at);
+    } else {
+      std::fill_n(to + at, reader.cell_width, uint8_t{15});
+    }
+  }
+}
+
+// A cell outside the grid reads as 32 too, its colour as 0, and a cell is in
+// the grid when its row and its column are. Each is asked about once, with a
+// solid cell in the first column, or the first row, which always are.
+bool InGrid(CellReader& reader, int r, int c) {
+  int8_t& row = reader.row_in_grid[static_cast<size_t>(r)];
+  if (row < 0) {
+    PutCell(reader, r, 0, nullptr);
+    row = ReadScreenChar(reader.cells, r + 1, 1, true) != 0;
+  }
+  int8_t& col = reader.col_in_grid[static_cast<size_t>(c)];
+  if (col < 0) {
+    PutCell(reader, 0, c, nullptr);
+    col = ReadScreenChar(reader.cells, 1, c + 1, true) != 0;
+  }
+  return row && col;
+}
+
+// The character ReadScreenChar reads for cell (r, c) of the page; 32 for a
+// code outside 0-255.
+uint8_t ReadCellOf(CellReader& reader, const uint8_t* page, int r, int c) {
+  PutCell(reader, r, c, page);
+  const int read = ReadScreenChar(reader.cells, r + 1, c + 1, false);
+  return static_cast<uint8_t>(read >= 0 && read <= 255 ? read : 32);
+}
+
+// The set pixels of every cell of the page, kMaxTextCols a row, in the
+// scratch's cell_keys.
+const std::vector<CellRows>& CellKeysOfPage(SnapshotBuffers& scratch, int cell_width, int cell_height) {
   std::vector<CellRows>& keys = scratch.cell_keys;
   keys.assign(static_cast<size_t>(kMaxTextRows) * kMaxTextCols, CellRows{});
   const uint8_t* set = scratch.set_pixels.data();
@@ -680,18 +471,31 @@ std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch)
   } else {
     cell_height == 8 ? CellsOfPage<8, true>(set, keys.data()) : CellsOfPage<14, true>(set, keys.data());
   }
+  return keys;
+}
+
+// The overlay cells of the visible graphics page as ReadScreenChar reads them,
+// without asking it about most of them: a blank cell and one that is no glyph
+// of the font read as 32, and cells of the same glyph read alike, so each
+// glyph on the page is asked about once. A page of lines or fills then costs
+// a pass over its pixels rather than thousands of font look-ups. Which
+// pixels are set is in the scratch's set_pixels already.
+std::string OverlayTextOfVisiblePage(const Surface& s, SnapshotBuffers& scratch) {
+  CellReader reader = StartCellReader(scratch.cells, s);
+  static const GlyphTable glyphs8(8), glyphs14(14);
+  const GlyphTable& glyphs = reader.cell_height == 8 ? glyphs8 : glyphs14;
+  std::array<int16_t, GlyphTable::kSlots> code_of_glyph;
+  code_of_glyph.fill(-1);
+  const uint8_t* page = s.pages[static_cast<size_t>(s.visible_page)].data();
+  const std::vector<CellRows>& keys = CellKeysOfPage(scratch, reader.cell_width, reader.cell_height);
 
   return TextRows(kMaxTextRows, kMaxTextCols, [&](int r, int c) {
     const CellRows& cell = keys[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
     if (cell.Blank()) return uint8_t{32};
     const int glyph = glyphs.Find(cell);
-    if (glyph < 0 || !in_grid(r, c)) return uint8_t{32};
+    if (glyph < 0 || !InGrid(reader, r, c)) return uint8_t{32};
     int16_t& code = code_of_glyph[static_cast<size_t>(glyph)];
-    if (code < 0) {
-      put_cell(r, c, page);
-      const int read = ReadScreenChar(cells, r + 1, c + 1, false);
-      code = static_cast<int16_t>(read >= 0 && read <= 255 ? read : 32);
-    }
+    if (code < 0) code = ReadCellOf(reader, page, r, c);
     return static_cast<uint8_t>(code);
   });
 }
@@ -784,7 +588,7 @@ std::string_view ShownPng(const Surface& s, SnapshotBuffers& scratch, const uint
   } else {
     PackTextPage(s, scratch.FilteredRows());
   }
-  return EncodePalettePng(scratch.FilteredRows(), palette, scratch.png);
+  return EncodePalettePng(scratch.FilteredRows(), palette, scratch.zlib, scratch.png);
 }
 
 }  // namespace
@@ -794,7 +598,8 @@ bool WriteShownPicture(const Surface& s, const std::string& path) {
   const SnapshotBuffersPtr scratch = MakeSnapshotBuffers();
   const uint8_t* page = nullptr;
   bool only_attributes = true;
-  return Replace(path, ShownPng(s, *scratch, page, only_attributes));
+  const std::string_view png = ShownPng(s, *scratch, page, only_attributes);
+  return !png.empty() && Replace(path, png);
 }
 
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name, SnapshotBuffers& scratch) {
@@ -807,7 +612,8 @@ bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& 
   }
   const uint8_t* page = nullptr;
   bool only_attributes = true;
-  bool ok = Replace(base + ".png", ShownPng(s, scratch, page, only_attributes));
+  const std::string_view png = ShownPng(s, scratch, page, only_attributes);
+  bool ok = !png.empty() && Replace(base + ".png", png);
   if (page) {
     ok = Replace(base + ".pgm", "P5\n640 350\n15\n", PgmPixels(page, only_attributes, scratch)) && ok;
   } else {

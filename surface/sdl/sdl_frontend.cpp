@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "surface/headless/headless.h"
+#include "surface/recovery_file.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/magnifier.h"
 #include "surface/sdl/tone.h"
@@ -50,6 +51,7 @@ struct SdlState {
   bool video = false;
   SDL_Window* window = nullptr;
   std::string title;
+  std::string shown_title_note;
   bool square_pixels = false;
   // Full screen without a window manager: the window covers the screen, and
   // its place and size before are restored after.
@@ -130,9 +132,6 @@ bool ResizePicture(SdlState& st, int w, int h) {
   return st.picture_surface != nullptr;
 }
 
-// Shows the surface when it changed. Only the cells or pixel rows that differ
-// from what the window shows are rendered, scaled and handed to the window,
-// so a blinking cursor or a typed key costs the pixels of a cell or two.
 // The canvas point the magnifier follows: the text cursor where one shows,
 // else the point the program names, else the middle.
 void FocusPoint(const Surface& s, int& x, int& y) {
@@ -149,14 +148,25 @@ void FocusPoint(const Surface& s, int& x, int& y) {
   }
 }
 
+// The program's name and its note (e.g. the text's form) in the title.
+void ShowTitle(SdlState& st, const Surface& s) {
+  st.shown_title_note = s.title_note;
+  SDL_SetWindowTitle(st.window, (s.title_note.empty() ? st.title : st.title + " - " + s.title_note).c_str());
+}
+
+// Shows the surface when it changed. Only the cells or pixel rows that differ
+// from what the window shows are rendered, scaled and handed to the window,
+// so a blinking cursor or a typed key costs the pixels of a cell or two.
 void Present(SdlState& st, Surface& s) {
   if (!st.window) return;
   const uint64_t start = SDL_GetPerformanceCounter();
   const uint64_t now_ms = NowMs();
+  // A screenshot's notice holds the title until its time is up.
   if (st.title_reset_ms != 0 && now_ms >= st.title_reset_ms) {
-    SDL_SetWindowTitle(st.window, st.title.c_str());
     st.title_reset_ms = 0;
+    ShowTitle(st, s);
   }
+  if (st.title_reset_ms == 0 && s.title_note != st.shown_title_note) ShowTitle(st, s);
   const bool cursor = CursorOn(s, now_ms);
   if (!st.whole && st.shown_generation == s.generation && st.shown_cursor == cursor) {
     st.next_frame_ms = now_ms + kFrameMs;
@@ -259,7 +269,11 @@ bool ConfirmClose(SdlState& st) {
 // would, unless the program holds work that would be lost: then a person
 // chooses, and Cancel goes on as if nothing had happened.
 void AnswerCloseRequest(SdlState& st, Surface& s) {
-  if (!s.unsaved_work || !s.unsaved_work() || ConfirmClose(st)) EndProgram(s, 0);
+  if (!s.unsaved_work || !s.unsaved_work() || ConfirmClose(st)) {
+    // The person chose to lose the work: no copy of it is offered again.
+    DropRecoveryCopy(s);
+    EndProgram(s, 0);
+  }
   // Keys pressed in the dialogue never reach the window.
   st.keys = KeyDecoder{};
   st.whole = true;
@@ -528,11 +542,7 @@ double LocalTimeOfDay() {
 // The end hook, a named type so the state can be found again from the surface.
 struct SdlEnd {
   std::shared_ptr<SdlState> state;
-  void operator()(Surface&, int) const {
-    // The program's end is decided: its exit status must not change on the way.
-    if (state->window) IgnoreXRequestErrors();
-    TearDown(*state);
-  }
+  void operator()(Surface&, int) const { TearDown(*state); }
 };
 
 bool WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
@@ -608,6 +618,9 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // Closing the window is a request the program answers, not an end of SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   PreferTheNamedDisplay();
+  // Before the first request to X: one it refuses (a focus or grab that loses
+  // a race with the window manager) must not end the program.
+  IgnoreXRequestErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
     SDL_Quit();

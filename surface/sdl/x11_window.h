@@ -9,9 +9,10 @@ namespace surface {
 // True when the window is on X and no window manager runs on its display.
 bool OnXWithoutWindowManager(SDL_Window* window);
 
-// From now on X's complaints about requests (such as a wake-up SDL sends to a
-// window already gone while it closes) no longer end the program: for the
-// window's teardown as the program ends.
+// From now on X's complaints about requests (a focus or grab refused while the
+// window manager takes the window in, a wake-up SDL sends to a window already
+// gone while it closes) no longer end the program. Installed before the first
+// window request; the request simply has no effect.
 void IgnoreXRequestErrors();
 
 }  // namespace surface

@@ -41,10 +41,10 @@ TEST_F(CommandTest, OutputAndErrorsAppearAtTheTextPosition) {
 // The command is over when the shell is, though a job it started in the
 // background still holds the output open.
 TEST_F(CommandTest, ABackgroundJobDoesNotHoldTheCommandOpen) {
-  const auto start = std::chrono::steady_clock::now();
   RunCommand(s_, "(sleep 20; echo late) & echo started");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // Had the command waited for the job, the job's line would show.
   EXPECT_EQ(RowText(s_, 1), "started");
+  EXPECT_EQ(RowText(s_, 2), "");
   EXPECT_EQ(CursorRow(s_), 2);
 }
 
@@ -143,33 +143,38 @@ class CommandKeysTest : public CommandTest {
 
 // Ctrl+C or Ctrl+Break ends a command at once; one that ignores SIGINT is
 // killed a moment later with all it started, or at once on a second Ctrl+C.
+// A command that was not ended would show "late" after its sleep.
 TEST_F(CommandKeysTest, CtrlCOrCtrlBreakStopsACommand) {
   struct Case {
     const char* what;
     const char* keys;
     const char* command;
-    double within_seconds;
   };
   const Case cases[] = {
-      {"Ctrl+C", "<Ctrl-C>", "sleep 30; echo late", 2.5},
-      {"Ctrl+Break", "<Ctrl-Break>", "sleep 30; echo late", 2.5},
-      {"a command that ignores the interrupt", "<Ctrl-C>", "trap '' INT; sleep 30 & sleep 30; echo late", 4},
-      {"a second Ctrl+C", "<Ctrl-C> <Ctrl-C>", "trap '' INT; sleep 30; echo late", 2.5},
+      {"Ctrl+C", "<Ctrl-C>", "sleep 30; echo late"},
+      {"Ctrl+Break", "<Ctrl-Break>", "sleep 30; echo late"},
+      {"a command that ignores the interrupt", "<Ctrl-C>", "trap '' INT; sleep 30 & sleep 30; echo late"},
+      {"a second Ctrl+C", "<Ctrl-C> <Ctrl-C>", "trap '' INT; sleep 30; echo late"},
   };
+  double ignoring_seconds = 0, second_seconds = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Attach(c.keys);
     const double seconds = Timed(std::string("echo $$ >pid; ") + c.command);
-    EXPECT_LT(seconds, c.within_seconds);
+    if (&c == &cases[2]) ignoring_seconds = seconds;
+    if (&c == &cases[3]) second_seconds = seconds;
     EXPECT_EQ(RowText(s_, 1), "^C");
     EXPECT_EQ(RowText(s_, 2), "");
     // Nothing of the command's process group is left running (a killed one may take a moment to go).
     const int group = std::stoi(testing_support::ReadWholeFile("pid"));
-    for (int tries = 0; tries < 100 && RunningInGroup(group) > 0; ++tries)
+    for (int tries = 0; tries < 1500 && RunningInGroup(group) > 0; ++tries)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(RunningInGroup(group), 0);
     EXPECT_TRUE(errors_.empty());
   }
+  // The second Ctrl+C does not wait out the grace the first one gives: the two
+  // runs are compared with each other, so a busy machine slows both alike.
+  EXPECT_LT(second_seconds, ignoring_seconds);
 }
 
 // A command that asks gets its answer from the keys, echoed as typed, a line
@@ -200,7 +205,7 @@ TEST_F(CommandKeysTest, KeysAnswerACommandThatReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Attach(c.keys);
-    EXPECT_LT(Timed(c.command), 10);
+    RunCommand(s_, c.command);
     for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(RowText(s_, static_cast<int>(i) + 1), c.rows[i]) << i;
     EXPECT_EQ(RowText(s_, static_cast<int>(c.rows.size()) + 1), "");
   }

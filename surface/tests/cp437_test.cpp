@@ -95,5 +95,55 @@ TEST(Cp437Names, CommandLinesKeepTheirControlsAndSendTheRestAsUtf8) {
   EXPECT_EQ(Utf8ToCp437(Cp437LineToUtf8(std::string("\x80\xFF", 2))), std::string("\x80\xFF", 2));
 }
 
+// ---------------------------------------------------------------- texts
+
+// Every code comes back from its UTF-8, with its control codes as pictures
+// or as themselves.
+TEST(Cp437Texts, EveryCodeComesBackFromItsUtf8) {
+  std::string all;
+  for (int code = 1; code < 256; ++code) all += static_cast<char>(code);
+  for (const PicturedCodes& pictured : {PicturedCodes(), PicturedCodes().set()}) {
+    const std::string utf8 = Cp437TextToUtf8(all, pictured);
+    Utf8TextMisses misses;
+    EXPECT_EQ(Utf8TextToCp437(utf8, pictured, misses), all);
+    EXPECT_EQ(misses.count, 0u);
+  }
+  EXPECT_EQ(Cp437TextToUtf8("\t\x01\x1A", PicturedCodes().set(1)), "\t☺\x1A");
+}
+
+TEST(Cp437Texts, WhatCodePage437CannotHoldIsLeftOutAndCounted) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    PicturedCodes pictured;
+    std::string want;
+    size_t count, first;
+  };
+  const Case cases[] = {
+      {"emoji, euro sign and a beta only drawn as sharp s", "a😀b€cβd", {}, "abcd", 3, 1},
+      {"the picture of a code that is not pictured", "x☺y", PicturedCodes().set(2), "xy", 1, 1},
+      {"the picture of one that is", "x☺y", PicturedCodes().set(1), "x\x01y", 0, 0},
+      {"a byte that is not UTF-8 and a sequence cut short", "\xFFok\xC3", {}, "ok", 2, 0},
+      {"an overlong slash and a surrogate, a miss a byte", "/\xC0\xAF\xED\xA0\x80", {}, "/", 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Utf8TextMisses misses;
+    EXPECT_EQ(Utf8TextToCp437(c.utf8, c.pictured, misses), c.want);
+    EXPECT_EQ(misses.count, c.count);
+    EXPECT_EQ(misses.first, c.first);
+  }
+}
+
+TEST(Cp437Texts, Utf8IsToldFromOtherBytesAndACutEndIsFound) {
+  EXPECT_TRUE(IsUtf8Text("café ┌─┐"));
+  EXPECT_TRUE(IsUtf8Text(""));
+  EXPECT_FALSE(IsUtf8Text("caf\xE9"));
+  EXPECT_FALSE(IsUtf8Text("caf\xC3"));
+  const std::pair<std::string, size_t> tails[] = {{"é", 0}, {"a\xC3", 1}, {"a\xE2\x94", 2}, {"\xF0\x9F\x98", 3},
+                                                  {"😀", 0}, {"a\x80", 0}, {"", 0}};
+  for (const auto& [text, cut] : tails) EXPECT_EQ(CutUtf8Tail(text), cut) << text;
+}
+
 }  // namespace
 }  // namespace surface

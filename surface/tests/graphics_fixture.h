@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "surface/surface.h"
+#include "surface/testing/page_bounds.h"
 
 namespace surface {
 
-struct Box {
-  int x1 = kWidth, y1 = kHeight, x2 = -1, y2 = -1;
-  bool operator==(const Box&) const = default;
-};
+using Box = testing_support::PixelBox;
 
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -43,19 +41,7 @@ class GraphicsTest : public ::testing::Test {
   }
 
   // The smallest rectangle holding every pixel of `attr` (x2 < x1 when there is none).
-  Box Bounds(int attr) {
-    Box b;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (Px(x, y) != attr) continue;
-        b.x1 = std::min(b.x1, x);
-        b.y1 = std::min(b.y1, y);
-        b.x2 = std::max(b.x2, x);
-        b.y2 = std::max(b.y2, y);
-      }
-    }
-    return b;
-  }
+  Box Bounds(int attr) { return testing_support::BoundsOf(Page(), attr); }
 
   Surface s_;
   std::vector<int> errors_;

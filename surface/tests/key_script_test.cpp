@@ -188,3 +188,62 @@ TEST(KeyScript, ErrorsNameTheirLine) {
 
 }  // namespace
 }  // namespace surface
+
+namespace surface {
+namespace {
+
+// Every key a program can read is written as a token that reads back as that
+// very key: each named key, each character code and each scan code.
+TEST(KeyScriptWriter, EveryKeyReadsBackAsItself) {
+  std::vector<KeyString> keys;
+  for (int code = 0; code < 256; ++code) {
+    keys.push_back(KeyString(1, static_cast<char>(code)));
+    keys.push_back(ExtendedKey(code));
+  }
+  ASSERT_GT(KeyNames().size(), 100u);
+  for (const std::string& name : KeyNames()) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("<" + name + ">", steps, error)) << error;
+    keys.push_back(steps.at(0).key);
+  }
+  std::string script;
+  for (const KeyString& key : keys) script += KeyScriptToken(key) + "\n";
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(script, steps, error)) << error;
+  ASSERT_EQ(steps.size(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(steps[i].kind, ScriptStep::Kind::Key);
+    EXPECT_EQ(steps[i].key, keys[i]) << "token " << KeyScriptToken(keys[i]);
+  }
+}
+
+TEST(KeyScriptWriter, NamesAndCharactersAsAPersonWouldWriteThem) {
+  EXPECT_EQ(KeyScriptToken("a"), "a");
+  EXPECT_EQ(KeyScriptToken("\xC9"), "╔");
+  EXPECT_EQ(KeyScriptToken(" "), "<Space>");
+  EXPECT_EQ(KeyScriptToken("<"), "<lt>");
+  EXPECT_EQ(KeyScriptToken("#"), "<chr 35>");
+  EXPECT_EQ(KeyScriptToken("\r"), "<Enter>");
+  EXPECT_EQ(KeyScriptToken("\x01"), "<Ctrl-A>");
+  EXPECT_EQ(KeyScriptToken(ExtendedKey(scan::kF1)), "<F1>");
+  EXPECT_EQ(KeyScriptToken(ExtendedKey(1)), "<nul 1>");
+  EXPECT_EQ(KeyScriptToken("ab"), "<chr 97> <chr 98>");
+}
+
+TEST(KeyScriptWriter, WaitsInTenthsOfASecond) {
+  EXPECT_EQ(WaitToken(0), "");
+  EXPECT_EQ(WaitToken(0.04), "");
+  EXPECT_EQ(WaitToken(0.05), "<wait 0.1>");
+  EXPECT_EQ(WaitToken(2.349), "<wait 2.3>");
+  EXPECT_EQ(WaitToken(2.96), "<wait 3>");
+  EXPECT_EQ(WaitToken(60), "<wait 60>");
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(WaitToken(12.34), steps, error)) << error;
+  EXPECT_DOUBLE_EQ(steps.at(0).seconds, 12.3);
+}
+
+}  // namespace
+}  // namespace surface

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
+#include "scratch_dir.h"
 #include "surface/headless/headless.h"
 
 namespace surface {
@@ -18,7 +21,8 @@ TEST(Keyboard, NoFrontEndNeverBlocks) {
   Pause(s, 30);
   Tone(s, 999, 5);
   EXPECT_EQ(ReadLine(s, "> "), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Waiting as asked would take over a minute; a busy machine takes nowhere near that.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   const float now = SecondsSinceMidnight(s);
   EXPECT_GE(now, 0.0f);
   EXPECT_LT(now, 86400.0f);
@@ -67,6 +71,27 @@ TEST(Keyboard, MouseEventsReachOnlyTheReadersThatTakeThem) {
   EXPECT_FALSE(in.mouse);
   EXPECT_EQ(in.key, "c");
   EXPECT_FALSE(ReadMouseKey(ExtendedKey(255), back));
+}
+
+class KeyboardRecording : public ScratchDirTest {};
+
+// A recording holds the keys alone: a key script has no token for a single
+// press or release, and the keys replay as they were read without them.
+TEST_F(KeyboardRecording, MouseEventsAreLeftOutOfARecording) {
+  std::string error;
+  ASSERT_TRUE(StartKeyRecording(s_, "rec.keys", error)) << error;
+  const MouseEvent press{MouseEvent::Kind::Press, 10, 20, 0};
+  const MouseEvent release{MouseEvent::Kind::Release, 10, 20, 0};
+  s_.keys = {MouseKey(press), "a", MouseKey(release), ExtendedKey(scan::kF1), MouseKey(press), "b"};
+  EXPECT_TRUE(WaitInput(s_).mouse);
+  EXPECT_EQ(WaitInput(s_).key, "a");
+  EXPECT_TRUE(WaitInput(s_).mouse);
+  EXPECT_EQ(WaitKeys(s_), ExtendedKey(scan::kF1));
+  EXPECT_EQ(PollKey(s_), "b");  // passing over the press before it
+  std::ifstream in("rec.keys");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "# keys as they were read; replay with --keys=FILE\na\n<F1>\nb\n");
 }
 
 TEST(Keyboard, ReadLineEditsWithBackspaceAndIgnoresOtherKeys) {

@@ -21,13 +21,16 @@ using picture_convert::RgbImage;
 
 constexpr const char* kUsage =
     "usage: egapng to-png IN.EGA OUT.png [--stretch]\n"
-    "       egapng to-ega IN.png OUT.EGA [--scale-down]\n"
+    "       egapng to-ega IN.png OUT.EGA [--stretch] [--scale-down]\n"
     "to-png   draws the picture at 1:1 in the 16 EGA colours. --stretch gives it\n"
     "         the 4:3 shape it had on its monitor: every row 48/35 times as tall\n"
     "         (640 x 350 becomes 640 x 480; height = H * 48 / 35, rounded).\n"
-    "to-ega   takes each pixel to the nearest of the 16 colours. Images larger\n"
-    "         than 640 x 342 are refused unless --scale-down shrinks them to fit,\n"
-    "         keeping their aspect.\n";
+    "to-ega   takes each pixel to the nearest of the 16 colours. --stretch is the\n"
+    "         inverse of to-png's: rows squashed by 35/48 (height = H * 35 / 48,\n"
+    "         rounded), for an image of square pixels (a photo, a screenshot, a\n"
+    "         PNG made with to-png --stretch) to keep its shape on the monitor.\n"
+    "         Pictures larger than 640 x 342 are refused unless --scale-down\n"
+    "         shrinks them to fit, keeping their aspect.\n";
 
 // The largest picture a file holds when the paint program writes it.
 constexpr int kMaxPictureWidth = 640;
@@ -106,7 +109,7 @@ int ToPng(const std::string& in_path, const std::string& out_path, bool stretch)
   surface::Surface s;
   surface::InitSurface(s);
   s.mode = surface::Mode::Graphics;
-  media::DrawScreenFile(s, bytes, {0, 0, width - 1, height - 1});
+  media::DrawScreenFile(s, bytes, check, {0, 0, width - 1, height - 1});
 
   // 640 x 350 shown at 4:3 makes each pixel 48/35 times as tall as it is wide;
   // every output row takes the source row under its centre.
@@ -144,25 +147,43 @@ void FitPicture(int width, int height, int& fit_width, int& fit_height) {
   }
 }
 
-int ToEga(const std::string& in_path, const std::string& out_path, bool scale_down) {
+// Options of to-ega.
+struct ToEgaOptions {
+  bool stretch = false;     // squash rows by 35/48, undoing to-png --stretch
+  bool scale_down = false;  // shrink what is larger than a picture instead of refusing it
+};
+
+int ToEga(const std::string& in_path, const std::string& out_path, const ToEgaOptions& options) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadWholeFile(in_path, bytes, error)) return Fail(error);
   RgbImage image;
   if (!picture_convert::DecodePng(bytes, kMaxPngPixels, image, error)) return Fail(in_path + ": " + error);
-  const bool too_large = image.width > kMaxPictureWidth || image.height > kMaxPictureHeight;
-  if (too_large && !scale_down)
+  // The height the image has on the monitor's pixels, rounded as to-png --stretch
+  // rounds the other way, so that the picture it made comes back at its own height.
+  const int shown_height =
+      options.stretch ? std::max(1, static_cast<int>((int64_t{image.height} * 70 + 48) / 96)) : image.height;
+  const bool too_large = image.width > kMaxPictureWidth || shown_height > kMaxPictureHeight;
+  if (too_large && !options.scale_down)
     return Fail(in_path + ": the image is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                (options.stretch
+                     ? " (" + std::to_string(image.width) + " x " + std::to_string(shown_height) + " squashed)"
+                     : "") +
                 ", larger than a picture's 640 x 342 (--scale-down shrinks it to fit)");
   int width = 0, height = 0;
-  FitPicture(image.width, image.height, width, height);
+  FitPicture(image.width, shown_height, width, height);
 
-  // Nearest neighbour: each picture pixel takes the image pixel under its centre.
+  // Nearest neighbour: each picture pixel takes the image pixel under its
+  // centre. Image rows per picture row are rows_num / rows_den: with --stretch
+  // (shown_height / height) x 48/35, which at the full height is exactly the
+  // inverse of to-png's row choice, so its picture comes back pixel for pixel.
+  const int64_t rows_num = options.stretch ? int64_t{48} * shown_height : image.height;
+  const int64_t rows_den = options.stretch ? int64_t{35} * height : height;
   surface::Surface s;
   surface::InitSurface(s);
   s.mode = surface::Mode::Graphics;
   for (int y = 0; y < height; ++y) {
-    const int64_t sy = (int64_t{2} * y + 1) * image.height / (int64_t{2} * height);
+    const int64_t sy = std::min<int64_t>(image.height - 1, (int64_t{2} * y + 1) * rows_num / (2 * rows_den));
     for (int x = 0; x < width; ++x) {
       const int64_t sx = (int64_t{2} * x + 1) * image.width / (int64_t{2} * width);
       const uint8_t* rgb = image.rgb.data() + (sy * image.width + sx) * 3;
@@ -176,10 +197,14 @@ int ToEga(const std::string& in_path, const std::string& out_path, bool scale_do
 
 int Run(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 3 || args.size() == 4) {
-    const std::string flag = args.size() == 4 ? args[3] : "";
-    if (args[0] == "to-png" && (flag.empty() || flag == "--stretch")) return ToPng(args[1], args[2], !flag.empty());
-    if (args[0] == "to-ega" && (flag.empty() || flag == "--scale-down")) return ToEga(args[1], args[2], !flag.empty());
+  if (args.size() >= 3) {
+    const std::vector<std::string> flags(args.begin() + 3, args.end());
+    const auto has = [&](const char* flag) { return std::count(flags.begin(), flags.end(), flag) == 1; };
+    if (args[0] == "to-png" && flags.size() == static_cast<size_t>(has("--stretch")))
+      return ToPng(args[1], args[2], has("--stretch"));
+    const ToEgaOptions options{has("--stretch"), has("--scale-down")};
+    if (args[0] == "to-ega" && flags.size() == static_cast<size_t>(options.stretch + options.scale_down))
+      return ToEga(args[1], args[2], options);
   }
   std::fputs(kUsage, stderr);
   return 2;

@@ -1,6 +1,6 @@
-// The one function the window module exports; everything else in it stays
-// hidden (see the build), so its own copy of the surface code never meets
-// the program's.
+// The one function the window module exports; everything else it defines
+// stays local (window_module.map), and the surface it calls is the program's
+// own, exported to it (see launch/), so a process holds one surface.
 #include "surface/sdl/window_module.h"
 
 #include <cstring>
@@ -10,9 +10,8 @@
 
 #include "surface/sdl/sdl_frontend.h"
 
-extern "C" __attribute__((visibility("default"))) char* kalmoth_rondely_attach_window(surface::Surface* s,
-                                                                                      const surface::Options* options,
-                                                                                      const char* title) {
+extern "C" char* kalmoth_rondely_attach_window(surface::Surface* s, const surface::Options* options,
+                                               const char* title) {
   std::string error;
   if (surface::AttachSdl(*s, *options, title, error)) return nullptr;
   return strdup(error.c_str());

@@ -2,9 +2,10 @@
 // every KeyString it receives as hex bytes, one line each, to standard output.
 // "p" also writes the window's picture to PREFIX<n>.ppm; "t" sounds a tone and
 // reports how long it took; "b" keeps the program busy for a second without
-// looking at the keyboard; "z" works as a screen dump does, 80 bands of 342
-// columns of some 0.3 ms each with a poll for Esc after every column, and
-// says "band N" after each band, "stopped N" when Esc stopped band N.
+// looking at the keyboard; "n" gives the window's title the note "NOTE"; "z"
+// works as a screen dump does, 80 bands of 342 columns of some 0.3 ms each
+// with a poll for Esc after every column, and says "band N" after each band,
+// "stopped N" when Esc stopped band N.
 // The program works in PREFIX's folder, where screenshots land.
 //
 // With --text it shows a text screen with the cursor (a full block) at row 1,
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", WriteSdlFrame(s, path) ? "frame" : "noframe", path.c_str());
     }
     if (key == "b") std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (key == "n") s.title_note = "NOTE";
     if (key == "z") {
       bool stopped = false;
       for (int band = 1; band <= 80 && !stopped; ++band) {
@@ -138,7 +140,8 @@ int main(int argc, char** argv) {
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
       std::printf("tone %lld\n", static_cast<long long>(ms));
     }
-    if (echo && key.size() == 1 && key[0] >= ' ' && key != "p" && key != "t" && key != "b") WriteText(s, key);
+    if (echo && key.size() == 1 && key[0] >= ' ' && key != "p" && key != "t" && key != "b" && key != "n")
+      WriteText(s, key);
     std::fflush(stdout);
   }
 }

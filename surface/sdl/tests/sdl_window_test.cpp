@@ -448,12 +448,13 @@ TEST_F(SdlWindow, ResizedWindowShowsTheCanvasCentredWithBars) {
 TEST_F(SdlWindow, LeavingFullScreenShowsTheWholeCanvasInTheWindowAgain) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
   Type({"F11"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitForWindowSize(1280, 1024));
   Type({"F11"});
   // Whether or not a window manager answers, the window returns to its size.
-  Ppm frame;
-  for (int i = 0; i < 20 && frame.w != 640; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WaitForWindowSize(640, 480));
+  Ppm frame = Frame();
+  for (const auto deadline = Clock::now() + kPatience; frame.w != 640 && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     frame = Frame();
   }
   ASSERT_EQ(frame.w, 640);
@@ -598,6 +599,14 @@ TEST_F(SdlWindow, ScreenShowsThePictureAfterSmallChanges) {
   EXPECT_TRUE(first_cell.count(0x0000AAu));
 }
 
+// A program's note (the editor's text form) follows its name in the title.
+TEST_F(SdlWindow, TheTitleShowsTheProgramsNote) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({}));
+  Type({"n"});
+  LinesUntil("key 6e");
+  EXPECT_EQ(RunTool({"xdotool", "search", "--sync", "--name", "^KEYECHO - NOTE$"}), window_ + "\n");
+}
+
 TEST_F(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenWithTheWholeCanvas) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
   Type({"F11"});
@@ -636,10 +645,7 @@ TEST_F(SdlWindow, WithAWindowManagerTheWindowAndItsFrameFitTheScreen) {
   EXPECT_LE(y + h + bottom, 768);
   // Never smaller than the canvas at 1x.
   RunTool({"xdotool", "windowsize", "--sync", window_, "300", "200"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_TRUE(sdl_test::WindowPlace(window, x, y, w, h));
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 480);
+  EXPECT_TRUE(WaitForWindowSize(640, 480));
 }
 
 TEST_F(SdlWindow, AltF4ReachesTheProgramWhileItHoldsTheKeyboard) {

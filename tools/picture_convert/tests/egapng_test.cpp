@@ -24,6 +24,17 @@ using testing_support::WriteWholeFile;
 std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 std::vector<uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The bytes of picture records (header first), each field little-endian 16-bit.
+std::vector<uint8_t> FileOf(const std::vector<std::array<int, 4>>& records) {
+  std::vector<uint8_t> bytes;
+  for (const auto& r : records)
+    for (int v : r) {
+      bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+      bytes.push_back(static_cast<uint8_t>(v >> 8));
+    }
+  return bytes;
+}
+
 struct ToolRun {
   int status = -1;
   std::string errors;  // what it wrote on stderr
@@ -85,17 +96,51 @@ class EgapngTest : public ::testing::Test {
 };
 
 TEST_F(EgapngTest, PictureToPngAndBackGivesTheSameBytes) {
-  const media::ScreenRect areas[] = {media::kDrawingArea, {100, 30, 299, 129}, {5, 5, 5, 5}};
-  for (const media::ScreenRect& area : areas) {
-    const std::vector<uint8_t> picture = BusyPicture(area);
-    WriteWholeFile(Path("IN.EGA"), AsText(picture));
-    ASSERT_EQ(Run({"to-png", "IN.EGA", "out.png"}).status, 0);
-    const picture_convert::RgbImage image = ReadPng(Path("out.png"));
-    EXPECT_EQ(image.width, area.right - area.left + 1);
-    EXPECT_EQ(image.height, area.bottom - area.top + 1);
-    ASSERT_EQ(Run({"to-ega", "out.png", "BACK.EGA"}).status, 0);
-    EXPECT_EQ(AsBytes(ReadWholeFile(Path("BACK.EGA"))), picture) << area.left << "," << area.top;
+  // Heights that --stretch rounds up, rounds down and keeps at 1.
+  const media::ScreenRect areas[] = {media::kDrawingArea, {100, 30, 299, 129}, {0, 0, 638, 6}, {5, 5, 5, 5}};
+  for (const bool stretch : {false, true}) {
+    for (const media::ScreenRect& area : areas) {
+      const std::vector<uint8_t> picture = BusyPicture(area);
+      const int height = area.bottom - area.top + 1;
+      std::vector<std::string> to_png = {"to-png", "IN.EGA", "out.png"}, to_ega = {"to-ega", "out.png", "BACK.EGA"};
+      if (stretch) {
+        to_png.push_back("--stretch");
+        to_ega.push_back("--stretch");
+      }
+      WriteWholeFile(Path("IN.EGA"), AsText(picture));
+      ASSERT_EQ(Run(to_png).status, 0);
+      const picture_convert::RgbImage image = ReadPng(Path("out.png"));
+      EXPECT_EQ(image.width, area.right - area.left + 1);
+      EXPECT_EQ(image.height, stretch ? std::max(1, (height * 96 + 35) / 70) : height);
+      ASSERT_EQ(Run(to_ega).status, 0);
+      EXPECT_EQ(AsBytes(ReadWholeFile(Path("BACK.EGA"))), picture)
+          << area.left << "," << area.top << (stretch ? " stretched" : "");
+    }
   }
+}
+
+TEST_F(EgapngTest, StretchSquashesAFourByThreeImageToTheMonitorsShape) {
+  // 320 x 240 of square pixels, red above blue: 175 rows on the monitor's
+  // taller pixels, red in the rows whose centres lie in the image's top half.
+  std::vector<uint8_t> indices(320 * 240);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = i / 320 < 120 ? 0 : 1;
+  WriteWholeFile(Path("photo.png"), AsText(Png(320, 240, indices, {0xAA, 0, 0, 0, 0, 0xAA})));
+  ASSERT_EQ(Run({"to-ega", "photo.png", "PHOTO.EGA", "--stretch"}).status, 0);
+  std::vector<std::array<int, 4>> records = {{320, 175, 0, 0}};
+  for (int row = 1; row <= 175; ++row) records.push_back({0, row, 320, row <= 87 ? 4 : 1});
+  EXPECT_EQ(AsBytes(ReadWholeFile(Path("PHOTO.EGA"))), FileOf(records));
+
+  // 640 x 480 squashes to 640 x 350, taller than a picture: refused, or
+  // shrunk to 625 x 342 with the flags in either order.
+  std::vector<uint8_t> screen(640 * 480, 0);
+  WriteWholeFile(Path("screen.png"), AsText(Png(640, 480, screen, {0, 0, 0xAA})));
+  const ToolRun refused = Run({"to-ega", "screen.png", "SCREEN.EGA", "--stretch"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("640 x 350"), std::string::npos) << refused.errors;
+  ASSERT_EQ(Run({"to-ega", "screen.png", "SCREEN.EGA", "--scale-down", "--stretch"}).status, 0);
+  const media::ScreenFileCheck check = media::CheckScreenFile(AsBytes(ReadWholeFile(Path("SCREEN.EGA"))));
+  EXPECT_EQ(check.header.width, 625);
+  EXPECT_EQ(check.header.height, 342);
 }
 
 TEST_F(EgapngTest, PngIsInTheEgaColoursAndStretchesToFourByThree) {
@@ -157,13 +202,7 @@ TEST_F(EgapngTest, LargeImageIsRefusedUnlessScaledDown) {
     records.push_back({0, row, 320, 4});
     records.push_back({320, row, 640, 1});
   }
-  std::vector<uint8_t> expected;
-  for (const auto& r : records)
-    for (int v : r) {
-      expected.push_back(static_cast<uint8_t>(v & 0xFF));
-      expected.push_back(static_cast<uint8_t>(v >> 8));
-    }
-  EXPECT_EQ(AsBytes(ReadWholeFile(Path("BIG.EGA"))), expected);
+  EXPECT_EQ(AsBytes(ReadWholeFile(Path("BIG.EGA"))), FileOf(records));
 }
 
 // Every failure is one line on stderr and a non-zero status, and leaves no
@@ -184,7 +223,7 @@ TEST_F(EgapngTest, BadInputOrOutputFailsWithOneLineAndLeavesNoFile) {
     std::vector<std::string> args;
     const char* says;  // part of the message
   } cases[] = {
-      {{"to-png", "DAMAGED.EGA", "old.out"}, "a size of 0 x 342 pixels cannot be drawn"},
+      {{"to-png", "DAMAGED.EGA", "old.out"}, "a size of 0 x 342 cannot be drawn"},
       {{"to-png", "WIDE.EGA", "old.out"}, "larger than the 640 x 350 page"},
       {{"to-png", "MISSING.EGA", "old.out"}, "cannot read MISSING.EGA"},
       {{"to-ega", "text.png", "old.out"}, "not a readable PNG image"},
@@ -204,7 +243,11 @@ TEST_F(EgapngTest, BadInputOrOutputFailsWithOneLineAndLeavesNoFile) {
   EXPECT_EQ(ReadWholeFile(Path("old.out")), "old");
   EXPECT_TRUE(fs::is_directory(Path("taken")));
 
-  const std::vector<std::string> usage_errors[] = {{}, {"to-gif", "a", "b"}, {"to-png", "a", "b", "--scale-down"}};
+  const std::vector<std::string> usage_errors[] = {{},
+                                                   {"to-gif", "a", "b"},
+                                                   {"to-png", "a", "b", "--scale-down"},
+                                                   {"to-ega", "a", "b", "--stretch", "--stretch"},
+                                                   {"to-ega", "a", "b", "--stretch", "--scale"}};
   for (const auto& args : usage_errors) {
     const ToolRun run = Run(args);
     EXPECT_EQ(run.status, 2);

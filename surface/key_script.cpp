@@ -1,17 +1,18 @@
-// The key-script language: white-space separated tokens; a line whose first
-// non-blank character is '#' is a comment; a bracket token names one key or a
-// control step, anything else types its characters (UTF-8, as CP437 codes).
+// The key-script language (see key_script.h): its reader, which the headless
+// front end types from, and its writer, which recordings are made with.
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "surface/cp437.h"
-#include "surface/headless/headless.h"
+#include "surface/key_script.h"
+#include "surface/surface.h"
 
 namespace surface {
 
@@ -77,9 +78,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<KeyString> LookUpKey(std::string_view name) {
+const std::vector<NamedKey>& KeyTable() {
   static const std::vector<NamedKey> table = BuildKeyTable();
-  for (const NamedKey& k : table) {
+  return table;
+}
+
+std::optional<KeyString> LookUpKey(std::string_view name) {
+  for (const NamedKey& k : KeyTable()) {
     if (SameName(k.name, name)) return k.key;
   }
   return std::nullopt;
@@ -324,6 +329,61 @@ KeyScriptReader::~KeyScriptReader() {
   if (owns_fd && fd >= 0) close(fd);
 }
 
+namespace {
+
+// Passes over a comment line up to its line end, without keeping it; false
+// when the script could not be read.
+bool SkipComment(KeyScriptReader& r, std::string& message) {
+  bool failed = false;
+  while (Peek(r, 0, failed, message) >= 0) {
+    const size_t end = r.pending.find('\n', r.at);
+    r.at = end == std::string::npos ? r.pending.size() : end;
+    if (end != std::string::npos) break;
+  }
+  return !failed;
+}
+
+// The step of the bracket token at the reader's position ('<' there); false
+// with a message for one unclosed, too long or unknown.
+bool ReadBracketStep(KeyScriptReader& r, ScriptStep& step, std::string& message) {
+  bool failed = false;
+  size_t close_at = 1;
+  for (;; ++close_at) {
+    const int b = Peek(r, close_at, failed, message);
+    if (failed) return false;
+    if (b == '>') break;
+    if (b < 0 || b == '\n') {
+      message = "unclosed '<' (write <lt> for the character <)";
+      return false;
+    }
+    if (close_at > kMaxBracketBytes) {
+      message = "token longer than " + std::to_string(kMaxBracketBytes) + " bytes";
+      return false;
+    }
+  }
+  step = ScriptStep{};
+  if (!ParseBracket(std::string_view(r.pending).substr(r.at + 1, close_at - 1), step, message)) return false;
+  r.at += close_at + 1;
+  return true;
+}
+
+// The step of one character of plain text, which runs to the next blank or
+// bracket; false with a message for one that is no key.
+bool ReadCharacterStep(KeyScriptReader& r, ScriptStep& step, std::string& message) {
+  bool failed = false;
+  Peek(r, 3, failed, message);  // a character takes four bytes at most
+  if (failed) return false;
+  const std::string_view ahead = std::string_view(r.pending).substr(r.at, 4);
+  size_t run = 1;
+  while (run < ahead.size() && !IsBlank(ahead[run]) && ahead[run] != '<') ++run;
+  size_t used = 0;
+  if (!CharacterKey(ahead.substr(0, run), used, step, message)) return false;
+  r.at += used;
+  return true;
+}
+
+}  // namespace
+
 ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line, std::string& message) {
   bool failed = false;
   const auto peek = [&](size_t ahead) { return Peek(r, ahead, failed, message); };
@@ -336,6 +396,7 @@ ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line,
     r.at_script_start = false;
     if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) r.at += 3;
   }
+  // Blanks, line ends and comment lines come between the steps.
   for (;;) {
     const int c = peek(0);
     if (failed) return fail();
@@ -344,52 +405,15 @@ ScriptRead ReadScriptStep(KeyScriptReader& r, ScriptStep& step, int& error_line,
       ++r.at;
       ++r.line;
       r.at_line_start = true;
-      continue;
-    }
-    if (IsBlank(static_cast<char>(c))) {
+    } else if (IsBlank(static_cast<char>(c))) {
       ++r.at;
-      continue;
+    } else if (r.at_line_start && c == '#') {
+      if (!SkipComment(r, message)) return fail();
+    } else {
+      r.at_line_start = false;
+      const bool read = c == '<' ? ReadBracketStep(r, step, message) : ReadCharacterStep(r, step, message);
+      return read ? ScriptRead::Step : fail();
     }
-    if (r.at_line_start && c == '#') {  // a comment line, skipped without keeping it
-      while (peek(0) >= 0) {
-        const size_t end = r.pending.find('\n', r.at);
-        r.at = end == std::string::npos ? r.pending.size() : end;
-        if (end != std::string::npos) break;
-      }
-      if (failed) return fail();
-      continue;
-    }
-    r.at_line_start = false;
-    if (c == '<') {
-      size_t close_at = 1;
-      for (;; ++close_at) {
-        const int b = peek(close_at);
-        if (failed) return fail();
-        if (b == '>') break;
-        if (b < 0 || b == '\n') {
-          message = "unclosed '<' (write <lt> for the character <)";
-          return fail();
-        }
-        if (close_at > kMaxBracketBytes) {
-          message = "token longer than " + std::to_string(kMaxBracketBytes) + " bytes";
-          return fail();
-        }
-      }
-      step = ScriptStep{};
-      if (!ParseBracket(std::string_view(r.pending).substr(r.at + 1, close_at - 1), step, message)) return fail();
-      r.at += close_at + 1;
-      return ScriptRead::Step;
-    }
-    // One character of plain text, which runs to the next blank or bracket.
-    peek(3);  // a character takes four bytes at most
-    if (failed) return fail();
-    const std::string_view ahead = std::string_view(r.pending).substr(r.at, 4);
-    size_t run = 1;
-    while (run < ahead.size() && !IsBlank(ahead[run]) && ahead[run] != '<') ++run;
-    size_t used = 0;
-    if (!CharacterKey(ahead.substr(0, run), used, step, message)) return fail();
-    r.at += used;
-    return ScriptRead::Step;
   }
 }
 
@@ -418,6 +442,46 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
   }
   error = "line " + std::to_string(line) + ": " + message;
   return false;
+}
+
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (const NamedKey& k : KeyTable()) names.push_back(k.name);
+  return names;
+}
+
+std::string KeyScriptToken(const KeyString& key) {
+  const bool one_char = key.size() == 1;
+  const bool extended = key.size() == 2 && key[0] == '\0';
+  if (!one_char && !extended) {
+    std::string tokens;
+    for (const char c : key) {
+      if (!tokens.empty()) tokens += ' ';
+      tokens += "<chr " + std::to_string(static_cast<unsigned char>(c)) + ">";
+    }
+    return tokens;
+  }
+  const auto code = static_cast<unsigned char>(key.back());
+  // Printable characters stand for themselves, but '#' could open a comment line.
+  if (one_char && code > ' ' && code != '#' && code != '<' && code != '>' && code != 0x7F) {
+    const char32_t c = Cp437ToUnicode(code);
+    std::string text;
+    AppendUtf8(text, c);
+    size_t pos = 0;
+    if (c >= 0x20 && UnicodeToCp437(DecodeUtf8(text, pos)) == code) return text;
+  }
+  for (const NamedKey& k : KeyTable()) {
+    if (k.key == key) return "<" + k.name + ">";
+  }
+  return std::string(extended ? "<nul " : "<chr ") + std::to_string(code) + ">";
+}
+
+std::string WaitToken(double seconds) {
+  if (!(seconds >= 0.05)) return {};
+  const long tenths = std::lround(std::min(seconds, 1e6) * 10);
+  std::string text = "<wait " + std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+  return text + ">";
 }
 
 }  // namespace surface
