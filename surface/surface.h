@@ -69,6 +69,14 @@ struct FillRun {
 
 struct Surface;
 
+// How a take from the desktop's clipboard went (see desktop_clipboard.h).
+enum class DesktopTake {
+  Taken,      // the bytes are the clipboard's content of the type asked for
+  NoneThere,  // the clipboard is empty or holds nothing of that type
+  TimedOut,   // the clipboard's owner did not answer in time
+  NoDesktop,  // the front end has no desktop (headless)
+};
+
 // Hooks a front end fills in. Any hook left empty does nothing (clock: real time).
 struct FrontEnd {
   // Moves keys that are waiting into Surface::keys; never blocks.
@@ -91,6 +99,13 @@ struct FrontEnd {
   // True once no key can ever arrive again (a key script used up), so that
   // work waiting in real time for keys need not: the virtual clock can run.
   std::function<bool(Surface&)> keys_used_up;
+  // The desktop's clipboard; unset where there is no desktop. Put: makes
+  // `bytes` the clipboard's content of the MIME type `mime` (false when the
+  // desktop refused). Take: the content of type `mime` into `bytes`, keeping
+  // the window alive while the owner answers.
+  std::function<bool(Surface&, const std::string& mime, std::vector<uint8_t> bytes)> put_on_desktop_clipboard;
+  std::function<DesktopTake(Surface&, const std::string& mime, std::vector<uint8_t>& bytes)>
+      take_from_desktop_clipboard;
 };
 
 // The printer channel "LPT1:". Destination: a path (appended) or "|command".

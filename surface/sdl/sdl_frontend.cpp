@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "surface/desktop_clipboard.h"
 #include "surface/recovery_file.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/tone.h"
 #include "surface/sdl/view_changes.h"
 #include "surface/sdl/window_geometry.h"
 #include "surface/sdl/window_picture.h"
+#include "surface/sdl/x11_clipboard.h"
 #include "surface/sdl/x11_window.h"
 
 namespace surface {
@@ -66,6 +68,8 @@ struct SdlState {
   ToneAudio audio;
   std::vector<SDL_Event> batch;
   std::vector<KeyString> typed;
+  // The desktop's clipboard on X; null elsewhere, where SDL's text clipboard serves.
+  X11ClipboardHandle clipboard;
 
   SdlState() = default;
   SdlState(const SdlState&) = delete;
@@ -75,6 +79,7 @@ struct SdlState {
 
 void TearDown(SdlState& st) {
   CloseToneAudio(st.audio);
+  st.clipboard.reset();
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   if (st.window) SDL_DestroyWindow(st.window);
   st.picture_surface = nullptr;
@@ -232,9 +237,17 @@ void AnswerCloseRequest(SdlState& st, Surface& s) {
 // type-ahead buffer, window changes and close requests.
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
-  if (first) st.batch.push_back(*first);
+  // The clipboard's events are taken as they come: SDL reuses their message.
+  const auto take = [&](const SDL_Event& e) {
+    if (e.type != SDL_SYSWMEVENT) return false;
+    if (st.clipboard) TakeX11ClipboardEvent(*st.clipboard, e);
+    return true;
+  };
+  if (first && !take(*first)) st.batch.push_back(*first);
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) st.batch.push_back(ev);
+  while (SDL_PollEvent(&ev)) {
+    if (!take(ev)) st.batch.push_back(ev);
+  }
   st.typed.clear();
   bool close = false;
   for (size_t i = 0; i < st.batch.size(); ++i) {
@@ -330,6 +343,32 @@ void PlayTone(SdlState& st, Surface& s, double hz, double ticks) {
     }
     Present(st, s);
   }
+}
+
+// Puts on the desktop's clipboard: X's selection, or elsewhere (Wayland)
+// SDL's clipboard, which holds text only.
+bool PutOnClipboard(SdlState& st, const std::string& type, std::vector<uint8_t> bytes) {
+  if (st.clipboard) return PutOnX11Clipboard(*st.clipboard, type, std::move(bytes));
+  if (type != kUtf8TextType) return false;
+  return SDL_SetClipboardText(std::string(bytes.begin(), bytes.end()).c_str()) == 0;
+}
+
+// Takes from the desktop's clipboard while the window goes on taking in
+// events and showing itself.
+DesktopTake TakeFromClipboard(SdlState& st, Surface& s, const std::string& type, std::vector<uint8_t>& bytes) {
+  if (st.clipboard) {
+    const int answer_ms = static_cast<int>(kDesktopAnswerSeconds * 1000);
+    return TakeFromX11Clipboard(*st.clipboard, type, bytes, answer_ms, [&](int ms) {
+      SDL_Event ev;
+      if (SDL_WaitEventTimeout(&ev, ms)) HandleEvents(st, s, &ev);
+      Present(st, s);
+    });
+  }
+  if (type != kUtf8TextType || !SDL_HasClipboardText()) return DesktopTake::NoneThere;
+  char* text = SDL_GetClipboardText();
+  if (text) bytes.assign(text, text + std::strlen(text));
+  SDL_free(text);
+  return bytes.empty() ? DesktopTake::NoneThere : DesktopTake::Taken;
 }
 
 double LocalTimeOfDay() {
@@ -478,6 +517,13 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.clock = [](const Surface&) { return LocalTimeOfDay(); };
   s.front_end.tone = [st](Surface& surf, double hz, double ticks) { PlayTone(*st, surf, hz, ticks); };
   s.front_end.end = SdlEnd{st};
+  st->clipboard = OpenX11Clipboard(st->window);
+  s.front_end.put_on_desktop_clipboard = [st](Surface&, const std::string& type, std::vector<uint8_t> bytes) {
+    return PutOnClipboard(*st, type, std::move(bytes));
+  };
+  s.front_end.take_from_desktop_clipboard = [st](Surface& surf, const std::string& type, std::vector<uint8_t>& bytes) {
+    return TakeFromClipboard(*st, surf, type, bytes);
+  };
   Present(*st, s);
   return true;
 }

@@ -1,8 +1,8 @@
-#include "tools/picture_convert/png_bytes.h"
+#include "media/png_bytes.h"
 
 #include <png.h>
 
-namespace picture_convert {
+namespace media {
 
 bool DecodePng(std::span<const uint8_t> bytes, int64_t max_pixels, RgbImage& image, std::string& error) {
   png_image png{};
@@ -53,4 +53,4 @@ bool EncodeIndexedPng(int width, int height, std::span<const uint8_t> indices, s
   return false;
 }
 
-}  // namespace picture_convert
+}  // namespace media

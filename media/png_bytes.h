@@ -1,5 +1,6 @@
-// PNG images in memory through libpng's simplified interface, so the
-// converter does its own file handling (whole-file reads, atomic writes).
+// PNG images in memory through libpng's simplified interface: the one PNG
+// codec of the picture converter and the desktop clipboard, which do their own
+// file and transfer handling.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace picture_convert {
+namespace media {
 
 // 8-bit RGB pixels, row by row, 3 bytes each.
 struct RgbImage {
@@ -26,4 +27,4 @@ bool DecodePng(std::span<const uint8_t> bytes, int64_t max_pixels, RgbImage& ima
 bool EncodeIndexedPng(int width, int height, std::span<const uint8_t> indices, std::span<const uint8_t> palette,
                       std::vector<uint8_t>& out, std::string& error);
 
-}  // namespace picture_convert
+}  // namespace media
