@@ -186,22 +186,20 @@ void SayForAMoment(surface::Surface& s, const EditorState& ed, const View& v, co
 // Ctrl+Shift+C: the marked lines (or all) to the desktop's clipboard.
 void CopyToDesktop(surface::Surface& s, const EditorState& ed, const View& v) {
   if (!surface::HasDesktopClipboard(s)) return;
-  const std::string text = TextForDesktop(ed);
-  const bool put = surface::PutOnDesktopClipboard(s, surface::kUtf8TextType, {text.begin(), text.end()});
+  const bool put = surface::PutTextOnDesktopClipboard(s, TextForDesktop(ed));
   SayForAMoment(s, ed, v, put ? "Text copied to the desktop clipboard." : "The desktop clipboard cannot be used.");
 }
 
 // Ctrl+Shift+V: the desktop clipboard's text typed at the cursor.
 void PasteFromDesktop(surface::Surface& s, EditorState& ed, const View& v) {
   if (!surface::HasDesktopClipboard(s)) return;
-  std::vector<uint8_t> bytes;
-  const surface::DesktopTake took = surface::TakeFromDesktopClipboard(s, surface::kUtf8TextType, bytes);
+  std::string text;
+  const surface::DesktopTake took = surface::TakeTextFromDesktopClipboard(s, text);
   if (took == surface::DesktopTake::TimedOut) return SayForAMoment(s, ed, v, "The desktop clipboard did not answer.");
   if (took != surface::DesktopTake::Taken) return SayForAMoment(s, ed, v, "No text on the desktop clipboard.");
   const TextSnapshot before = TakeSnapshot(ed);
   const TextPlace from = CursorPlace(ed);
-  const int replaced = TypeDesktopText(ed, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                       v.window_bottom());
+  const int replaced = TypeDesktopText(ed, text, v.window_bottom());
   // The whole paste is one step of the undo history.
   RecordLinesChange(ed, before, from, CursorPlace(ed));
   RedrawWindow(s, ed, v, 1, false);

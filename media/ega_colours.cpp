@@ -23,7 +23,7 @@ uint8_t NearestAttribute(const uint8_t* rgb) {
   return static_cast<uint8_t>(best);
 }
 
-std::vector<uint8_t> MapToEgaColours(const RgbImage& image, int width, int height, RowRatio rows) {
+std::vector<uint8_t> MapToEgaColours(const surface::RgbImage& image, int width, int height, RowRatio rows) {
   if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0 ||
       image.rgb.size() < static_cast<size_t>(image.width) * image.height * 3)
     return {};
@@ -40,15 +40,15 @@ std::vector<uint8_t> MapToEgaColours(const RgbImage& image, int width, int heigh
   return out;
 }
 
-bool EncodeEgaPng(int width, int height, std::span<const uint8_t> attributes, std::vector<uint8_t>& out,
-                  std::string& error) {
-  std::vector<uint8_t> palette;
-  for (uint32_t c : surface::kPalette) {
-    palette.push_back(static_cast<uint8_t>(c >> 16));
-    palette.push_back(static_cast<uint8_t>(c >> 8));
-    palette.push_back(static_cast<uint8_t>(c));
+surface::RgbImage EgaColoursToRgb(int width, int height, std::span<const uint8_t> attributes, int background) {
+  surface::RgbImage image{width, height, {}};
+  image.rgb.reserve(attributes.size() * 3);
+  for (const uint8_t a : attributes) {
+    const uint32_t c = surface::kPalette[(a == 0 ? background : a) & 15];
+    image.rgb.insert(image.rgb.end(),
+                     {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
   }
-  return EncodeIndexedPng(width, height, attributes, palette, out, error);
+  return image;
 }
 
 }  // namespace media

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "media/png_bytes.h"
+#include "surface/surface.h"
 
 namespace media {
 
@@ -27,11 +27,10 @@ struct RowRatio {
 // when given (rows past the image's last take its last), else by the image's
 // height over `height`. Empty when a size is not positive or the image holds
 // no pixels.
-std::vector<uint8_t> MapToEgaColours(const RgbImage& image, int width, int height, RowRatio rows = {});
+std::vector<uint8_t> MapToEgaColours(const surface::RgbImage& image, int width, int height, RowRatio rows = {});
 
-// An indexed PNG of `attributes` (width x height, row by row) in the 16
-// colours. False with a one-line reason when libpng cannot make it.
-bool EncodeEgaPng(int width, int height, std::span<const uint8_t> attributes, std::vector<uint8_t>& out,
-                  std::string& error);
+// `attributes` (width x height, row by row) in the 16 colours, with
+// attribute 0 shown in `background`'s colour as the display shows it.
+surface::RgbImage EgaColoursToRgb(int width, int height, std::span<const uint8_t> attributes, int background = 0);
 
 }  // namespace media

@@ -15,8 +15,6 @@ namespace paint {
 namespace {
 
 constexpr double kMessageSeconds = 1.5;
-// Images beyond this are refused before their pixels are allocated.
-constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
 
 // A message on the status line for a moment; the command loop then shows its own line again.
 void SayForAMoment(surface::Surface& s, const std::string& message) {
@@ -42,33 +40,25 @@ void CopyToDesktop(surface::Surface& s, PaintState& p) {
     height = surface::kHeight - kDrawingAreaTop;
   }
   // Attribute 0 is shown in the background colour.
-  for (uint8_t& a : attributes) {
-    if (a == 0) a = static_cast<uint8_t>(s.bg & 15);
-  }
-  std::vector<uint8_t> png;
-  std::string error;
-  const bool put = media::EncodeEgaPng(width, height, attributes, png, error) &&
-                   surface::PutOnDesktopClipboard(s, surface::kPngType, std::move(png));
+  const bool put = surface::PutPictureOnDesktopClipboard(s, media::EgaColoursToRgb(width, height, attributes, s.bg));
   SayForAMoment(s, put ? "Picture copied to the desktop clipboard." : "The desktop clipboard cannot be used.");
 }
 
 void PasteFromDesktop(surface::Surface& s, PaintState& p) {
   if (!surface::HasDesktopClipboard(s)) return;
-  std::vector<uint8_t> bytes;
-  const surface::DesktopTake took = surface::TakeFromDesktopClipboard(s, surface::kPngType, bytes);
+  surface::RgbImage image;
+  const surface::DesktopTake took = surface::TakePictureFromDesktopClipboard(s, image);
   if (took == surface::DesktopTake::TimedOut) return SayForAMoment(s, "The desktop clipboard did not answer.");
-  if (took != surface::DesktopTake::Taken) return SayForAMoment(s, "No picture on the desktop clipboard.");
-  media::RgbImage image;
-  std::string error;
-  if (!media::DecodePng(bytes, kMaxImagePixels, image, error))
+  if (took == surface::DesktopTake::Unreadable)
     return SayForAMoment(s, "The picture on the desktop clipboard cannot be read.");
+  if (took != surface::DesktopTake::Taken) return SayForAMoment(s, "No picture on the desktop clipboard.");
 
   // Only what lands inside the drawing area is mapped and put down.
   const int x = p.pen.x + 2, y = p.pen.y + 2;
   const media::ScreenRect area = media::kDrawingArea;
   const int width = std::min(image.width, area.right - x + 1), height = std::min(image.height, area.bottom - y + 1);
   if (width <= 0 || height <= 0) return;
-  media::RgbImage shown{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  surface::RgbImage shown{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
   for (int row = 0; row < height; ++row) {
     const auto from = image.rgb.begin() + static_cast<ptrdiff_t>(row) * image.width * 3;
     std::copy(from, from + width * 3, shown.rgb.begin() + static_cast<ptrdiff_t>(row) * width * 3);

@@ -13,8 +13,8 @@
 
 #include <png.h>
 
-#include "media/png_bytes.h"
 #include "media/screen_file.h"
+#include "surface/png/png_bytes.h"
 #include "surface/surface.h"
 #include "surface/testing/program_run.h"
 
@@ -35,7 +35,7 @@ bool CanRun() { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xclip"
 const char* const kSessionHelpers = R"(
 keys() {
   w=$1; shift
-  xdotool search --sync --all --pid "$w" --name '^(KALMOTH|RONDELY)$' windowfocus --sync key --delay 60 "$@" 2>/dev/null
+  xdotool search --sync --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' windowfocus --sync key --delay 60 "$@" 2>/dev/null
 }
 take() {
   for i in $(seq 100); do
@@ -73,11 +73,11 @@ std::vector<uint8_t> DrawnPage(const std::string& path) {
   return s.pages[0];
 }
 
-media::RgbImage ReadPng(const std::string& path) {
+surface::RgbImage ReadPng(const std::string& path) {
   const std::string bytes = ReadWholeFile(path);
-  media::RgbImage image;
+  surface::RgbImage image;
   std::string error;
-  EXPECT_TRUE(media::DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), 1 << 24, image, error))
+  EXPECT_TRUE(surface::DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), 1 << 24, image, error))
       << path << ": " << error;
   return image;
 }
@@ -142,13 +142,13 @@ TEST_F(DesktopClipboard, KalmothCopiesTheDrawingAreaOrItsCutPixelForPixel) {
           "whole.png\n"
           "keys $p x n y; wait $p\n");
   const std::vector<uint8_t> page = DrawnPage(Path("WHOLE.EGA"));
-  const media::RgbImage whole = ReadPng(Path("whole.png"));
+  const surface::RgbImage whole = ReadPng(Path("whole.png"));
   ASSERT_EQ(whole.width, 640);
   ASSERT_EQ(whole.height, 342);
   EXPECT_EQ(whole.rgb, PageRgb(page, 0, 8, 640, 342));
   // The stroke is there and the pen cursor is not (its yellow centre).
   EXPECT_NE(whole.rgb, std::vector<uint8_t>(whole.rgb.size(), 0));
-  const media::RgbImage cut = ReadPng(Path("cut.png"));
+  const surface::RgbImage cut = ReadPng(Path("cut.png"));
   ASSERT_EQ(cut.width, 3);
   ASSERT_EQ(cut.height, 2);
   EXPECT_EQ(cut.rgb, PageRgb(page, 345, 184, 3, 2));
@@ -178,7 +178,7 @@ TEST_F(DesktopClipboard, KalmothPastesAtThePenAsEgapngMapsItAsOneUndoStep) {
     }
   }
   EXPECT_EQ(differing, 0);
-  const media::RgbImage again = ReadPng(Path("again.png"));
+  const surface::RgbImage again = ReadPng(Path("again.png"));
   ASSERT_EQ(again.width, 640 - kLeft);
   ASSERT_EQ(again.height, 350 - kTop);
   EXPECT_EQ(again.rgb, PageRgb(mapped, 0, 8, again.width, again.height));
@@ -232,8 +232,11 @@ TEST_F(DesktopClipboard, RondelyTypesPastedTextInCodePage437) {
   WriteWholeFile(Path("paste.txt"), "\u2554\u2550\u2550\u2557\tend\r\n\u2551\u20AC \u2603\u2551\n");
   Session(std::string("xclip -i -quiet -selection clipboard paste.txt >/dev/null 2>&1 & x=$!\n'") + RONDELY_EXE +
           "' & p=$!\n" +
-          "keys $p space e ctrl+shift+v Escape s ctrl+y o u t period t x t Return q y; wait $p; kill $x\n");
+          "keys $p space e ctrl+shift+v Escape s ctrl+y o u t period t x t Return "
+          "e ctrl+z u Escape s ctrl+y u n d o n e period t x t Return q y; wait $p; kill $x\n");
   EXPECT_EQ(ReadWholeFile(Path("out.txt")), "\xC9\xCD\xCD\xBB    end\r\n\xBA? ?\xBA\r\n");
+  // One undo takes the whole paste back.
+  EXPECT_EQ(ReadWholeFile(Path("undone.txt")), "u\r\n");
 }
 
 TEST_F(DesktopClipboard, RondelyWithNothingToPasteOrASilentOwnerTypesNothing) {

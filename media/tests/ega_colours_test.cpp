@@ -31,25 +31,23 @@ TEST(EgaColours, EachPixelTakesTheNearestColourTiesToTheLowerAttribute) {
 
 TEST(EgaColours, AnImageMapsPixelForPixelAtItsSizeAndByCentresWhenResized) {
   // A 2 x 1 image of red and white.
-  media::RgbImage image{2, 1, Rgb(surface::kPalette[4])};
+  surface::RgbImage image{2, 1, Rgb(surface::kPalette[4])};
   const std::vector<uint8_t> white = Rgb(surface::kPalette[15]);
   image.rgb.insert(image.rgb.end(), white.begin(), white.end());
   EXPECT_EQ(media::MapToEgaColours(image, 2, 1), (std::vector<uint8_t>{4, 15}));
   EXPECT_EQ(media::MapToEgaColours(image, 4, 2), (std::vector<uint8_t>{4, 4, 15, 15, 4, 4, 15, 15}));
   EXPECT_TRUE(media::MapToEgaColours(image, 0, 1).empty());
-  EXPECT_TRUE(media::MapToEgaColours(media::RgbImage{}, 2, 1).empty());
+  EXPECT_TRUE(media::MapToEgaColours(surface::RgbImage{}, 2, 1).empty());
 }
 
-TEST(EgaColours, APngOfAttributesReadsBackAsTheirColours) {
+TEST(EgaColours, AttributesGoOutAsTheirColoursAndComeBack) {
   const std::vector<uint8_t> attributes = {0, 1, 2, 3, 12, 13, 14, 15};
-  std::vector<uint8_t> png;
-  std::string error;
-  ASSERT_TRUE(media::EncodeEgaPng(4, 2, attributes, png, error)) << error;
-  media::RgbImage back;
-  ASSERT_TRUE(media::DecodePng(png, 100, back, error)) << error;
-  ASSERT_EQ(back.width, 4);
-  ASSERT_EQ(back.height, 2);
-  EXPECT_EQ(media::MapToEgaColours(back, 4, 2), attributes);
+  const surface::RgbImage image = media::EgaColoursToRgb(4, 2, attributes);
+  ASSERT_EQ(image.rgb.size(), 24u);
+  EXPECT_EQ(std::vector<uint8_t>(image.rgb.begin() + 15, image.rgb.begin() + 18), Rgb(surface::kPalette[12]));
+  EXPECT_EQ(media::MapToEgaColours(image, 4, 2), attributes);
+  // Attribute 0 shows in the background colour.
+  EXPECT_EQ(media::MapToEgaColours(media::EgaColoursToRgb(4, 2, attributes, 9), 4, 2)[0], 9);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "surface/desktop_clipboard.h"
+#include "surface/png/png_bytes.h"
 #include "surface/recovery_file.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/tone.h"
@@ -345,30 +346,50 @@ void PlayTone(SdlState& st, Surface& s, double hz, double ticks) {
   }
 }
 
-// Puts on the desktop's clipboard: X's selection, or elsewhere (Wayland)
-// SDL's clipboard, which holds text only.
-bool PutOnClipboard(SdlState& st, const std::string& type, std::vector<uint8_t> bytes) {
-  if (st.clipboard) return PutOnX11Clipboard(*st.clipboard, type, std::move(bytes));
-  if (type != kUtf8TextType) return false;
-  return SDL_SetClipboardText(std::string(bytes.begin(), bytes.end()).c_str()) == 0;
+// The types the desktop's clipboard holds the programs' content in.
+constexpr const char* kPngType = "image/png";
+constexpr const char* kUtf8TextType = "text/plain;charset=utf-8";
+// Pictures beyond this are refused before their pixels are allocated.
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
+
+// Puts on the desktop's clipboard: X's selection (pictures as PNG), or
+// elsewhere (Wayland) SDL's clipboard, which holds text only.
+bool PutOnClipboard(SdlState& st, const DesktopContent& content) {
+  if (!content.is_picture) {
+    if (!st.clipboard) return SDL_SetClipboardText(content.text.c_str()) == 0;
+    return PutOnX11Clipboard(*st.clipboard, kUtf8TextType, {content.text.begin(), content.text.end()});
+  }
+  std::vector<uint8_t> png;
+  std::string error;
+  return st.clipboard && EncodePng(content.picture, png, error) &&
+         PutOnX11Clipboard(*st.clipboard, kPngType, std::move(png));
 }
 
 // Takes from the desktop's clipboard while the window goes on taking in
 // events and showing itself.
-DesktopTake TakeFromClipboard(SdlState& st, Surface& s, const std::string& type, std::vector<uint8_t>& bytes) {
-  if (st.clipboard) {
-    const int answer_ms = static_cast<int>(kDesktopAnswerSeconds * 1000);
-    return TakeFromX11Clipboard(*st.clipboard, type, bytes, answer_ms, [&](int ms) {
-      SDL_Event ev;
-      if (SDL_WaitEventTimeout(&ev, ms)) HandleEvents(st, s, &ev);
-      Present(st, s);
-    });
+DesktopTake TakeFromClipboard(SdlState& st, Surface& s, DesktopContent& content) {
+  if (!st.clipboard) {
+    if (content.is_picture || !SDL_HasClipboardText()) return DesktopTake::NoneThere;
+    char* text = SDL_GetClipboardText();
+    content.text = text ? text : "";
+    SDL_free(text);
+    return content.text.empty() ? DesktopTake::NoneThere : DesktopTake::Taken;
   }
-  if (type != kUtf8TextType || !SDL_HasClipboardText()) return DesktopTake::NoneThere;
-  char* text = SDL_GetClipboardText();
-  if (text) bytes.assign(text, text + std::strlen(text));
-  SDL_free(text);
-  return bytes.empty() ? DesktopTake::NoneThere : DesktopTake::Taken;
+  const int answer_ms = static_cast<int>(kDesktopAnswerSeconds * 1000);
+  std::vector<uint8_t> bytes;
+  const DesktopTake took =
+      TakeFromX11Clipboard(*st.clipboard, content.is_picture ? kPngType : kUtf8TextType, bytes, answer_ms, [&](int ms) {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, ms)) HandleEvents(st, s, &ev);
+        Present(st, s);
+      });
+  if (took != DesktopTake::Taken) return took;
+  if (!content.is_picture) {
+    content.text.assign(bytes.begin(), bytes.end());
+    return DesktopTake::Taken;
+  }
+  std::string error;
+  return DecodePng(bytes, kMaxPicturePixels, content.picture, error) ? DesktopTake::Taken : DesktopTake::Unreadable;
 }
 
 double LocalTimeOfDay() {
@@ -518,11 +539,11 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.tone = [st](Surface& surf, double hz, double ticks) { PlayTone(*st, surf, hz, ticks); };
   s.front_end.end = SdlEnd{st};
   st->clipboard = OpenX11Clipboard(st->window);
-  s.front_end.put_on_desktop_clipboard = [st](Surface&, const std::string& type, std::vector<uint8_t> bytes) {
-    return PutOnClipboard(*st, type, std::move(bytes));
+  s.front_end.put_on_desktop_clipboard = [st](Surface&, const DesktopContent& content) {
+    return PutOnClipboard(*st, content);
   };
-  s.front_end.take_from_desktop_clipboard = [st](Surface& surf, const std::string& type, std::vector<uint8_t>& bytes) {
-    return TakeFromClipboard(*st, surf, type, bytes);
+  s.front_end.take_from_desktop_clipboard = [st](Surface& surf, DesktopContent& content) {
+    return TakeFromClipboard(*st, surf, content);
   };
   Present(*st, s);
   return true;

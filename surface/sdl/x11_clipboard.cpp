@@ -10,8 +10,6 @@
 #include <climits>
 #include <ctime>
 
-#include "surface/desktop_clipboard.h"
-
 namespace surface {
 
 namespace {
@@ -80,10 +78,10 @@ namespace {
 
 Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
-// The X targets a type goes by.
+// The X targets a type goes by: UTF-8 text by its X name first.
 std::vector<Atom> TargetsOf(X11Clipboard& c, const std::string& type) {
   std::vector<Atom> targets = {Intern(c.display, type.c_str())};
-  if (type == kUtf8TextType) targets.insert(targets.begin(), c.utf8_string);
+  if (type == "text/plain;charset=utf-8") targets.insert(targets.begin(), c.utf8_string);
   return targets;
 }
 

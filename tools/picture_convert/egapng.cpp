@@ -13,11 +13,12 @@
 
 #include "media/ega_colours.h"
 #include "media/screen_file.h"
+#include "surface/png/png_bytes.h"
 #include "surface/surface.h"
 
 namespace {
 
-using media::RgbImage;
+using surface::RgbImage;
 
 constexpr const char* kUsage =
     "usage: egapng to-png IN.EGA OUT.png [--stretch]\n"
@@ -102,8 +103,14 @@ int ToPng(const std::string& in_path, const std::string& out_path, bool stretch)
     const uint8_t* row = s.pages[0].data() + static_cast<size_t>(y) * surface::kWidth;
     std::copy(row, row + width, indices.begin() + static_cast<ptrdiff_t>(j) * width);
   }
+  std::vector<uint8_t> palette;
+  for (uint32_t c : surface::kPalette) {
+    palette.push_back(static_cast<uint8_t>(c >> 16));
+    palette.push_back(static_cast<uint8_t>(c >> 8));
+    palette.push_back(static_cast<uint8_t>(c));
+  }
   std::vector<uint8_t> png;
-  if (!media::EncodeEgaPng(width, out_height, indices, png, error)) return Fail(error);
+  if (!surface::EncodeIndexedPng(width, out_height, indices, palette, png, error)) return Fail(error);
   if (!WriteWholeFile(out_path, png, error)) return Fail(error);
   return 0;
 }
@@ -134,7 +141,7 @@ int ToEga(const std::string& in_path, const std::string& out_path, const ToEgaOp
   std::string error;
   if (!ReadWholeFile(in_path, bytes, error)) return Fail(error);
   RgbImage image;
-  if (!media::DecodePng(bytes, kMaxPngPixels, image, error)) return Fail(in_path + ": " + error);
+  if (!surface::DecodePng(bytes, kMaxPngPixels, image, error)) return Fail(in_path + ": " + error);
   // The height the image has on the monitor's pixels, rounded as to-png --stretch
   // rounds the other way, so that the picture it made comes back at its own height.
   const int shown_height =
