@@ -44,7 +44,7 @@ TEST(EgaColours, AttributesGoOutAsTheirColoursAndComeBack) {
   const std::vector<uint8_t> attributes = {0, 1, 2, 3, 12, 13, 14, 15};
   const surface::RgbImage image = media::EgaColoursToRgb(4, 2, attributes);
   ASSERT_EQ(image.rgb.size(), 24u);
-  EXPECT_EQ(std::vector<uint8_t>(image.rgb.begin() + 15, image.rgb.begin() + 18), Rgb(surface::kPalette[12]));
+  EXPECT_EQ(std::vector<uint8_t>(image.rgb.begin() + 12, image.rgb.begin() + 15), Rgb(surface::kPalette[12]));
   EXPECT_EQ(media::MapToEgaColours(image, 4, 2), attributes);
   // Attribute 0 shows in the background colour.
   EXPECT_EQ(media::MapToEgaColours(media::EgaColoursToRgb(4, 2, attributes, 9), 4, 2)[0], 9);
