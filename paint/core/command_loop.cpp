@@ -43,7 +43,8 @@ void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole, std::span
   for (;;) {
     PrintAt(s, 1, 1, "H: Help      [Esc]: Menu       " + p.mode_text, true);
     surface::KeyString key = CommandKeyReader(s, p.macro);
-    while (IsPenKey(key)) {
+    // Extended keys move the pen, but for those the table makes commands.
+    while (IsPenKey(key) && !FindExtendedCommand(commands, key)) {
       MovePen(s, p, key);
       key = CommandKeyReader(s, p.macro);
     }
