@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/desktop_text.h"
 #include "editor/help_pages.h"
 #include "editor/key_code.h"
 #include "editor/line_editor.h"
@@ -13,6 +14,7 @@
 #include "editor/text_files.h"
 #include "editor/undo_redo.h"
 #include "media/number_text.h"
+#include "surface/desktop_clipboard.h"
 
 namespace editor {
 
@@ -205,6 +207,40 @@ void HistoryKey(surface::Surface& s, EditorState& ed, const View& v, bool undo) 
   ShowTextForm(s, ed);
 }
 
+// A message over the status line for a moment, then the status line again.
+void SayForAMoment(surface::Surface& s, const EditorState& ed, const View& v, const std::string& message) {
+  PrintAt(s, v.rows, 2, PadTo(" " + message, 78), ReversedMenuColours(ed.settings));
+  surface::Pause(s, 1.5);
+  DrawStatusLine(s, ed, v);
+}
+
+// Ctrl+Shift+C: the marked lines (or all) to the desktop's clipboard.
+void CopyToDesktop(surface::Surface& s, const EditorState& ed, const View& v) {
+  if (!surface::HasDesktopClipboard(s)) return;
+  const bool put = surface::PutTextOnDesktopClipboard(s, TextForDesktop(ed));
+  SayForAMoment(s, ed, v, put ? "Text copied to the desktop clipboard." : "The desktop clipboard cannot be used.");
+}
+
+// Ctrl+Shift+V: the desktop clipboard's text typed at the cursor.
+void PasteFromDesktop(surface::Surface& s, EditorState& ed, const View& v) {
+  if (!surface::HasDesktopClipboard(s)) return;
+  std::string text;
+  const surface::DesktopTake took = surface::TakeTextFromDesktopClipboard(s, text);
+  if (took == surface::DesktopTake::TimedOut) return SayForAMoment(s, ed, v, "The desktop clipboard did not answer.");
+  if (took != surface::DesktopTake::Taken) return SayForAMoment(s, ed, v, "No text on the desktop clipboard.");
+  const TextSnapshot before = TakeSnapshot(ed);
+  const TextPlace from = CursorPlace(ed);
+  const int replaced = TypeDesktopText(ed, text, v.window_bottom());
+  // The whole paste is one step of the undo history.
+  RecordLinesChange(ed, before, from, CursorPlace(ed));
+  RedrawWindow(s, ed, v, 1, false);
+  if (replaced > 0) {
+    SayForAMoment(s, ed, v,
+                  std::to_string(replaced) + (replaced == 1 ? " character" : " characters") +
+                      " the character set lacks came in as ?.");
+  }
+}
+
 }  // namespace
 
 void EditingScreen(surface::Surface& s, EditorState& ed, bool at_cursor) {
@@ -249,6 +285,8 @@ void EditingScreen(surface::Surface& s, EditorState& ed, bool at_cursor) {
       case exit_code::kMouse: MouseAction(s, ed, v, mouse); break;
       case exit_code::kUndo: HistoryKey(s, ed, v, true); break;
       case exit_code::kRedo: HistoryKey(s, ed, v, false); break;
+      case exit_code::kDesktopCopy: CopyToDesktop(s, ed, v); break;
+      case exit_code::kDesktopPaste: PasteFromDesktop(s, ed, v); break;
       case exit_code::kEsc: surface::ClearScreen(s); return;
       default: break;
     }

@@ -178,6 +178,11 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
       EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
       return key == kKeyCtrlZ ? exit_code::kUndo : exit_code::kRedo;
     }
+    const bool desktop_copy = key == ExtendedCode(surface::scan::kDesktopCopy);
+    if (history && (desktop_copy || key == ExtendedCode(surface::scan::kDesktopPaste))) {
+      EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
+      return desktop_copy ? exit_code::kDesktopCopy : exit_code::kDesktopPaste;
+    }
     const std::string older = text;
     const int older_offset = offset, older_last_typed = ed.last_typed_line;
     const LineKeyResult r = ApplyLineKey(text, offset, delete_prefix, ed.settings.insert_mode, key);

@@ -24,7 +24,11 @@ constexpr int kToggleRows = 10;
 // Ctrl+Z and Ctrl+R, which end the edit only in the editing screen.
 constexpr int kUndo = 11;
 constexpr int kRedo = 12;
-constexpr int kMouse = 13;  // a mouse event the caller acts on
+// Ctrl+Shift+C and Ctrl+Shift+V in a window, which end the edit only in the
+// editing screen.
+constexpr int kDesktopCopy = 13;
+constexpr int kDesktopPaste = 14;
+constexpr int kMouse = 15;  // a mouse event the caller acts on
 }  // namespace exit_code
 
 // What one key did to the edited string.

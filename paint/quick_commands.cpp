@@ -4,6 +4,7 @@
 
 #include "paint/core/help_screen.h"
 #include "paint/core/pen.h"
+#include "paint/desktop_clipboard.h"
 #include "paint/files/clipboard_and_move.h"
 #include "paint/files/screen_files.h"
 #include "paint/fill/fill_command.h"
@@ -23,7 +24,7 @@ namespace paint {
 
 namespace {
 
-constexpr std::array<QuickCommand, 30> kQuickCommands = {{
+constexpr std::array<QuickCommand, 32> kQuickCommands = {{
     {'D', "draw", OnCore<SelectDraw>},
     {'E', "erase", OnCore<SelectErase>},
     {'M', "move without drawing", OnCore<SelectMove>},
@@ -54,6 +55,9 @@ constexpr std::array<QuickCommand, 30> kQuickCommands = {{
     {';', "go to coordinates", OnCore<GoTo>},
     {'~', "run a macro program", RunMacroCommand},
     {'Y', "slide show (with the pen cursor out of the way)", SlideShow},
+    // Ctrl+Shift+C and Ctrl+Shift+V in a window.
+    {0, "copy to the desktop clipboard", CopyToDesktop, surface::scan::kDesktopCopy},
+    {0, "paste from the desktop clipboard", PasteFromDesktop, surface::scan::kDesktopPaste},
 }};
 
 }  // namespace

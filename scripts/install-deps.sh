@@ -8,11 +8,12 @@ set -e
 # lintian, desktop-file-utils, appstream, man-db and dpkg-dev check the Debian
 # package that `make deb` builds (dpkg-shlibdeps computes its dependencies);
 # emscripten with node-acorn builds `make web`, and chromium with nodejs and
-# puppeteer-core (from npm, below) drive the page in its test.
+# puppeteer-core (from npm, below) drive the page in its test; xclip is the
+# other desktop program in the clipboard's window tests.
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
 clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils \
-lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium"
+lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
 # the programs against: OpenCV's flood fill and vim's load and save. Nothing
 # else needs them.

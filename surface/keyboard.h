@@ -110,6 +110,10 @@ constexpr int kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0: 120-129
 constexpr int kAltMinus = 130;
 constexpr int kAltEquals = 131;
 constexpr int kCtrlPgUp = 132;
+// Ctrl+Shift+C and Ctrl+Shift+V in a window: copy to and paste from the
+// desktop's clipboard. No BIOS gives these codes; headless runs never type them.
+constexpr int kDesktopCopy = 240;
+constexpr int kDesktopPaste = 241;
 
 // Alt + a letter gives the scan code of the letter's key, in A-Z order.
 constexpr int kAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,

@@ -69,6 +69,29 @@ struct FillRun {
 
 struct Surface;
 
+// 8-bit RGB pixels, row by row, 3 bytes each.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// What goes to or comes from the desktop's clipboard: UTF-8 text, or a picture.
+struct DesktopContent {
+  bool is_picture = false;
+  std::string text;
+  RgbImage picture;
+};
+
+// How a take from the desktop's clipboard went (see desktop_clipboard.h).
+enum class DesktopTake {
+  Taken,       // the content is the clipboard's, of the kind asked for
+  NoneThere,   // the clipboard is empty or holds nothing of that kind
+  Unreadable,  // it holds a picture no decoder here reads (or one too large)
+  TimedOut,    // the clipboard's owner did not answer in time
+  NoDesktop,   // the front end has no desktop (headless)
+};
+
 // Hooks a front end fills in. Any hook left empty does nothing (clock: real time).
 struct FrontEnd {
   // Moves keys that are waiting into Surface::keys; never blocks.
@@ -91,6 +114,12 @@ struct FrontEnd {
   // True once no key can ever arrive again (a key script used up), so that
   // work waiting in real time for keys need not: the virtual clock can run.
   std::function<bool(Surface&)> keys_used_up;
+  // The desktop's clipboard; unset where there is no desktop. Put: makes the
+  // content the clipboard's (false when the desktop refused). Take: the
+  // clipboard's content of the kind `content.is_picture` names, keeping the
+  // window alive while its owner answers.
+  std::function<bool(Surface&, const DesktopContent& content)> put_on_desktop_clipboard;
+  std::function<DesktopTake(Surface&, DesktopContent& content)> take_from_desktop_clipboard;
 };
 
 // The printer channel "LPT1:". Destination: a path (appended) or "|command".

@@ -52,12 +52,13 @@ surface::Input PenStroke(surface::Surface& s, CoreState& p, const surface::Mouse
 
 // Reads until a key that is no pen key, carrying out the pen keys and the
 // mouse strokes on the way; any other mouse event does nothing here. A run of
-// pen keys and each stroke are steps of their own.
-surface::KeyString PenKeysAndStrokes(surface::Surface& s, CoreState& p) {
+// pen keys and each stroke are steps of their own. Extended keys move the
+// pen, but for those the table makes commands.
+surface::KeyString PenKeysAndStrokes(surface::Surface& s, CoreState& p, std::span<const QuickCommand> commands) {
   surface::Input in = CommandInputReader(s, p.macro);
   for (;;) {
     if (!in.mouse) {
-      if (!IsPenKey(in.key)) return in.key;
+      if (!IsPenKey(in.key) || FindExtendedCommand(commands, in.key)) return in.key;
       MovePen(s, p, in.key);
       in = CommandInputReader(s, p.macro);
     } else if (in.event.kind == Kind::Press && InDrawingArea(in.event.y)) {
@@ -77,7 +78,7 @@ void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole, std::span
   StartPictureHistory(s, p.history, p.images.pen_cursor, p.pen.x, p.pen.y, KeptWithPicture(p));
   for (;;) {
     PrintAt(s, 1, 1, "H: Help      [Esc]: Menu       " + p.mode_text, true);
-    surface::KeyString key = PenKeysAndStrokes(s, p);
+    surface::KeyString key = PenKeysAndStrokes(s, p, commands);
     // A run of pen keys is a step of its own, apart from the command after it.
     KeepChange(s, p);
     if (RunHistoryKey(s, p, key)) continue;

@@ -8,6 +8,7 @@
 #include "paint/core/help_screen.h"
 #include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
+#include "paint/desktop_clipboard.h"
 #include "paint/files/clipboard_and_move.h"
 #include "paint/files/screen_files.h"
 #include "paint/fill/fill_command.h"
@@ -95,7 +96,22 @@ TEST(QuickCommands, NoOtherKeyRunsACommandAndNoRowIsShadowed) {
     EXPECT_EQ(RowOfTypedKey(typed) != nullptr, listed) << "key " << c;
   }
   // A second row of the same key would never be reached.
-  for (const QuickCommand& row : QuickCommands()) EXPECT_EQ(FindQuickCommand(QuickCommands(), row.key), &row);
+  for (const QuickCommand& row : QuickCommands()) {
+    const QuickCommand* found = row.scan == kCharacterKey
+                                    ? FindQuickCommand(QuickCommands(), row.key)
+                                    : FindExtendedCommand(QuickCommands(), surface::ExtendedKey(row.scan));
+    EXPECT_EQ(found, &row) << row.name;
+  }
+}
+
+TEST(QuickCommands, OnlyTheDesktopClipboardsChordsAreExtendedCommands) {
+  for (int scan = 0; scan < 256; ++scan) {
+    const QuickCommand* row = FindExtendedCommand(QuickCommands(), surface::ExtendedKey(scan));
+    const CommandAction want = scan == surface::scan::kDesktopCopy    ? CopyToDesktop
+                               : scan == surface::scan::kDesktopPaste ? PasteFromDesktop
+                                                                      : nullptr;
+    EXPECT_EQ(row ? row->run : nullptr, want) << "scan " << scan;
+  }
 }
 
 }  // namespace

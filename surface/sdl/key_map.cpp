@@ -140,6 +140,27 @@ constexpr std::array kTable = {
     KeyRow{SDL_SCANCODE_KP_DIVIDE, Char('/'), Char('/'), kNone, kNone},
 };
 
+// Chords a desktop gives that no BIOS knew, by the letter the layout puts on
+// the key: Ctrl+Shift+C and Ctrl+Shift+V copy to and paste from the desktop's
+// clipboard, as terminals do, while plain Ctrl+C and Ctrl+V keep their codes.
+struct ChordRow {
+  SDL_Scancode scancode;  // the letter's key, as FindKeyRow gives it
+  int ctrl_shift;
+};
+constexpr std::array kChords = {
+    ChordRow{SDL_SCANCODE_C, Nul(scan::kDesktopCopy)},
+    ChordRow{SDL_SCANCODE_V, Nul(scan::kDesktopPaste)},
+};
+
+// The chord's cell, kNone for a key and modifiers that are no chord.
+int ChordCell(const KeyRow* row, uint16_t mod) {
+  if (!row || !(mod & KMOD_CTRL) || !(mod & KMOD_SHIFT) || (mod & (KMOD_ALT | KMOD_MODE))) return kNone;
+  for (const ChordRow& chord : kChords) {
+    if (chord.scancode == row->scancode) return chord.ctrl_shift;
+  }
+  return kNone;
+}
+
 // A key the BIOS does not know types whatever the layout puts on it.
 constexpr KeyRow kLayoutKey{SDL_SCANCODE_UNKNOWN, kText, kText, kNone, kNone};
 
@@ -198,6 +219,12 @@ const KeyRow* FindKeyRow(SDL_Scancode scancode, SDL_Keycode keycode) {
 void DecodeKeyDown(KeyDecoder& d, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod, std::string_view text,
                    std::vector<KeyString>& out) {
   const KeyRow* found = FindKeyRow(scancode, keycode);
+  if (const int chord = ChordCell(found, mod); chord != kNone) {
+    d.alt_code_active = false;
+    d.drop_text = text.empty();
+    Push(out, chord);
+    return;
+  }
   const KeyRow& row = found ? *found : kLayoutKey;
   const bool alt = mod & KMOD_ALT;
   const bool ctrl = mod & KMOD_CTRL;

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "surface/desktop_clipboard.h"
 #include "surface/headless/headless.h"
+#include "surface/png/png_bytes.h"
 #include "surface/recovery_file.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/magnifier.h"
@@ -22,6 +24,7 @@
 #include "surface/sdl/view_changes.h"
 #include "surface/sdl/window_geometry.h"
 #include "surface/sdl/window_picture.h"
+#include "surface/sdl/x11_clipboard.h"
 #include "surface/sdl/x11_window.h"
 
 namespace surface {
@@ -83,6 +86,8 @@ struct SdlState {
   bool drag_in_panel = false;
   int last_drag_x = -1, last_drag_y = -1;
   uint64_t title_reset_ms = 0;  // when the title stops telling of a screenshot
+  // The desktop's clipboard on X; null elsewhere, where SDL's text clipboard serves.
+  X11ClipboardHandle clipboard;
 
   SdlState() = default;
   SdlState(const SdlState&) = delete;
@@ -92,6 +97,7 @@ struct SdlState {
 
 void TearDown(SdlState& st) {
   CloseToneAudio(st.audio);
+  st.clipboard.reset();
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   if (st.window) SDL_DestroyWindow(st.window);
   st.picture_surface = nullptr;
@@ -412,9 +418,17 @@ bool WindowKey(SdlState& st, const Surface& s, const SDL_KeyboardEvent& key) {
 // events into the type-ahead buffer, window changes and close requests.
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
-  if (first) st.batch.push_back(*first);
+  // The clipboard's events are taken as they come: SDL reuses their message.
+  const auto take = [&](const SDL_Event& e) {
+    if (e.type != SDL_SYSWMEVENT) return false;
+    if (st.clipboard) TakeX11ClipboardEvent(*st.clipboard, e);
+    return true;
+  };
+  if (first && !take(*first)) st.batch.push_back(*first);
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) st.batch.push_back(ev);
+  while (SDL_PollEvent(&ev)) {
+    if (!take(ev)) st.batch.push_back(ev);
+  }
   st.typed.clear();
   bool close = false;
   for (size_t i = 0; i < st.batch.size(); ++i) {
@@ -529,6 +543,52 @@ void PlayTone(SdlState& st, Surface& s, double hz, double ticks) {
     }
     Present(st, s);
   }
+}
+
+// The types the desktop's clipboard holds the programs' content in.
+constexpr const char* kPngType = "image/png";
+constexpr const char* kUtf8TextType = "text/plain;charset=utf-8";
+// Pictures beyond this are refused before their pixels are allocated.
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
+
+// Puts on the desktop's clipboard: X's selection (pictures as PNG), or
+// elsewhere (Wayland) SDL's clipboard, which holds text only.
+bool PutOnClipboard(SdlState& st, const DesktopContent& content) {
+  if (!content.is_picture) {
+    if (!st.clipboard) return SDL_SetClipboardText(content.text.c_str()) == 0;
+    return PutOnX11Clipboard(*st.clipboard, kUtf8TextType, {content.text.begin(), content.text.end()});
+  }
+  std::vector<uint8_t> png;
+  std::string error;
+  return st.clipboard && EncodePng(content.picture, png, error) &&
+         PutOnX11Clipboard(*st.clipboard, kPngType, std::move(png));
+}
+
+// Takes from the desktop's clipboard while the window goes on taking in
+// events and showing itself.
+DesktopTake TakeFromClipboard(SdlState& st, Surface& s, DesktopContent& content) {
+  if (!st.clipboard) {
+    if (content.is_picture || !SDL_HasClipboardText()) return DesktopTake::NoneThere;
+    char* text = SDL_GetClipboardText();
+    content.text = text ? text : "";
+    SDL_free(text);
+    return content.text.empty() ? DesktopTake::NoneThere : DesktopTake::Taken;
+  }
+  const int answer_ms = static_cast<int>(kDesktopAnswerSeconds * 1000);
+  std::vector<uint8_t> bytes;
+  const DesktopTake took =
+      TakeFromX11Clipboard(*st.clipboard, content.is_picture ? kPngType : kUtf8TextType, bytes, answer_ms, [&](int ms) {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, ms)) HandleEvents(st, s, &ev);
+        Present(st, s);
+      });
+  if (took != DesktopTake::Taken) return took;
+  if (!content.is_picture) {
+    content.text.assign(bytes.begin(), bytes.end());
+    return DesktopTake::Taken;
+  }
+  std::string error;
+  return DecodePng(bytes, kMaxPicturePixels, content.picture, error) ? DesktopTake::Taken : DesktopTake::Unreadable;
 }
 
 double LocalTimeOfDay() {
@@ -680,6 +740,13 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.clock = [](const Surface&) { return LocalTimeOfDay(); };
   s.front_end.tone = [st](Surface& surf, double hz, double ticks) { PlayTone(*st, surf, hz, ticks); };
   s.front_end.end = SdlEnd{st};
+  st->clipboard = OpenX11Clipboard(st->window);
+  s.front_end.put_on_desktop_clipboard = [st](Surface&, const DesktopContent& content) {
+    return PutOnClipboard(*st, content);
+  };
+  s.front_end.take_from_desktop_clipboard = [st](Surface& surf, DesktopContent& content) {
+    return TakeFromClipboard(*st, surf, content);
+  };
   Present(*st, s);
   return true;
 }

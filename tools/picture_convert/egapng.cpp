@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "media/ega_colours.h"
 #include "media/screen_file.h"
+#include "surface/png/png_bytes.h"
 #include "surface/surface.h"
-#include "tools/picture_convert/png_bytes.h"
 
 namespace {
 
-using picture_convert::RgbImage;
+using surface::RgbImage;
 
 constexpr const char* kUsage =
     "usage: egapng to-png IN.EGA OUT.png [--stretch]\n"
@@ -77,24 +78,6 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, 
   return false;
 }
 
-// The attribute whose colour is nearest (Euclidean in RGB); ties go to the lower attribute.
-uint8_t NearestAttribute(const uint8_t* rgb) {
-  int best = 0;
-  long best_distance = -1;
-  for (int a = 0; a < 16; ++a) {
-    const uint32_t c = surface::kPalette[a];
-    const long dr = rgb[0] - static_cast<long>((c >> 16) & 0xFF);
-    const long dg = rgb[1] - static_cast<long>((c >> 8) & 0xFF);
-    const long db = rgb[2] - static_cast<long>(c & 0xFF);
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best = a;
-      best_distance = distance;
-    }
-  }
-  return static_cast<uint8_t>(best);
-}
-
 int ToPng(const std::string& in_path, const std::string& out_path, bool stretch) {
   std::vector<uint8_t> bytes;
   std::string error;
@@ -127,7 +110,7 @@ int ToPng(const std::string& in_path, const std::string& out_path, bool stretch)
     palette.push_back(static_cast<uint8_t>(c));
   }
   std::vector<uint8_t> png;
-  if (!picture_convert::EncodeIndexedPng(width, out_height, indices, palette, png, error)) return Fail(error);
+  if (!surface::EncodeIndexedPng(width, out_height, indices, palette, png, error)) return Fail(error);
   if (!WriteWholeFile(out_path, png, error)) return Fail(error);
   return 0;
 }
@@ -158,7 +141,7 @@ int ToEga(const std::string& in_path, const std::string& out_path, const ToEgaOp
   std::string error;
   if (!ReadWholeFile(in_path, bytes, error)) return Fail(error);
   RgbImage image;
-  if (!picture_convert::DecodePng(bytes, kMaxPngPixels, image, error)) return Fail(in_path + ": " + error);
+  if (!surface::DecodePng(bytes, kMaxPngPixels, image, error)) return Fail(in_path + ": " + error);
   // The height the image has on the monitor's pixels, rounded as to-png --stretch
   // rounds the other way, so that the picture it made comes back at its own height.
   const int shown_height =
@@ -173,22 +156,18 @@ int ToEga(const std::string& in_path, const std::string& out_path, const ToEgaOp
   int width = 0, height = 0;
   FitPicture(image.width, shown_height, width, height);
 
-  // Nearest neighbour: each picture pixel takes the image pixel under its
-  // centre. Image rows per picture row are rows_num / rows_den: with --stretch
-  // (shown_height / height) x 48/35, which at the full height is exactly the
-  // inverse of to-png's row choice, so its picture comes back pixel for pixel.
-  const int64_t rows_num = options.stretch ? int64_t{48} * shown_height : image.height;
-  const int64_t rows_den = options.stretch ? int64_t{35} * height : height;
+  // Image rows per picture row: with --stretch (shown_height / height) x
+  // 48/35, which at the full height is exactly the inverse of to-png's row
+  // choice, so its picture comes back pixel for pixel.
+  const media::RowRatio rows = options.stretch ? media::RowRatio{int64_t{48} * shown_height, int64_t{35} * height}
+                                               : media::RowRatio{image.height, height};
+  const std::vector<uint8_t> attributes = media::MapToEgaColours(image, width, height, rows);
   surface::Surface s;
   surface::InitSurface(s);
   s.mode = surface::Mode::Graphics;
   for (int y = 0; y < height; ++y) {
-    const int64_t sy = std::min<int64_t>(image.height - 1, (int64_t{2} * y + 1) * rows_num / (2 * rows_den));
-    for (int x = 0; x < width; ++x) {
-      const int64_t sx = (int64_t{2} * x + 1) * image.width / (int64_t{2} * width);
-      const uint8_t* rgb = image.rgb.data() + (sy * image.width + sx) * 3;
-      s.pages[0][static_cast<size_t>(y) * surface::kWidth + x] = NearestAttribute(rgb);
-    }
+    std::copy_n(attributes.begin() + static_cast<ptrdiff_t>(y) * width, width,
+                s.pages[0].begin() + static_cast<ptrdiff_t>(y) * surface::kWidth);
   }
   const std::vector<uint8_t> file = media::EncodeScreenFile(s, {0, 0, width - 1, height - 1});
   if (!WriteWholeFile(out_path, file, error)) return Fail(error);

@@ -80,7 +80,7 @@ TEST(KeyMap, KeysArriveAsThePcBiosDeliversThem) {
       {"AltGr reported as mode", SDL_SCANCODE_Q, SDLK_q, KMOD_MODE, "@", "@"},
       {"Ctrl+A", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, "", "\x01"},
       {"Ctrl+Z", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, "", "\x1a"},
-      {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, "", "\x03"},
+      {"Ctrl+Shift+X", SDL_SCANCODE_X, SDLK_x, KMOD_LCTRL | KMOD_LSHIFT, "", "\x18"},
       {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, "", "\x1b"},
       {"Ctrl+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL, "", "\n"},
       {"Ctrl+Break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL, "", Nul(0)},
@@ -123,6 +123,22 @@ TEST(KeyMap, KeysArriveAsThePcBiosDeliversThem) {
 
 // The rows agree with the PC keyboard's own scan codes and keypad, found
 // independently of the table.
+TEST(KeyMap, CtrlShiftCAndVAreTheDesktopClipboardsChords) {
+  const PressCase cases[] = {
+      {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, "", Nul(scan::kDesktopCopy)},
+      {"Ctrl+Shift+V", SDL_SCANCODE_V, SDLK_v, KMOD_RCTRL | KMOD_RSHIFT, "", Nul(scan::kDesktopPaste)},
+      {"Ctrl+C stays", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, "", "\x03"},
+      {"Ctrl+V stays", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL, "", "\x16"},
+      {"Ctrl+Shift+Z is none", SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "", "\x1a"},
+      {"Ctrl+Alt+Shift+C is no chord", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT, "", Nul(46)},
+      // On a layout that puts C where QWERTY has another letter, the letter counts.
+      {"C on another key", SDL_SCANCODE_I, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, "", Nul(scan::kDesktopCopy)},
+  };
+  for (const PressCase& c : cases) {
+    EXPECT_EQ(Press(c.sc, c.key, c.mod, c.text), c.want) << c.what;
+  }
+}
+
 TEST(KeyMap, TableRowsFollowThePcKeyboard) {
   std::set<int> scancodes;
   for (const KeyRow& row : KeyTable()) {

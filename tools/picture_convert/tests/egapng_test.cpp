@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "media/screen_file.h"
+#include "surface/png/png_bytes.h"
 #include "surface/surface.h"
 #include "surface/testing/program_run.h"
-#include "tools/picture_convert/png_bytes.h"
 
 namespace {
 
@@ -81,14 +81,14 @@ class EgapngTest : public ::testing::Test {
                                   const std::vector<uint8_t>& palette) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_TRUE(picture_convert::EncodeIndexedPng(width, height, indices, palette, out, error)) << error;
+    EXPECT_TRUE(surface::EncodeIndexedPng(width, height, indices, palette, out, error)) << error;
     return out;
   }
 
-  static picture_convert::RgbImage ReadPng(const std::string& path) {
-    picture_convert::RgbImage image;
+  static surface::RgbImage ReadPng(const std::string& path) {
+    surface::RgbImage image;
     std::string error;
-    EXPECT_TRUE(picture_convert::DecodePng(AsBytes(ReadWholeFile(path)), 1 << 24, image, error)) << error;
+    EXPECT_TRUE(surface::DecodePng(AsBytes(ReadWholeFile(path)), 1 << 24, image, error)) << error;
     return image;
   }
 
@@ -109,7 +109,7 @@ TEST_F(EgapngTest, PictureToPngAndBackGivesTheSameBytes) {
       }
       WriteWholeFile(Path("IN.EGA"), AsText(picture));
       ASSERT_EQ(Run(to_png).status, 0);
-      const picture_convert::RgbImage image = ReadPng(Path("out.png"));
+      const surface::RgbImage image = ReadPng(Path("out.png"));
       EXPECT_EQ(image.width, area.right - area.left + 1);
       EXPECT_EQ(image.height, stretch ? std::max(1, (height * 96 + 35) / 70) : height);
       ASSERT_EQ(Run(to_ega).status, 0);
@@ -160,7 +160,7 @@ TEST_F(EgapngTest, PngIsInTheEgaColoursAndStretchesToFourByThree) {
   } cases[] = {{{"to-png", "IN.EGA", "flat.png"}, 350}, {{"to-png", "IN.EGA", "tall.png", "--stretch"}, 480}};
   for (const auto& c : cases) {
     ASSERT_EQ(Run(c.args).status, 0) << c.args[2];
-    const picture_convert::RgbImage image = ReadPng(Path(c.args[2]));
+    const surface::RgbImage image = ReadPng(Path(c.args[2]));
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, c.height);
     auto rgb_at = [&](int x, int y) {

@@ -1,5 +1,7 @@
-// PNG images in memory through libpng's simplified interface, so the
-// converter does its own file handling (whole-file reads, atomic writes).
+// PNG images in memory through libpng's simplified interface: the one PNG
+// codec of the picture converter and the window's desktop clipboard, which do
+// their own file and transfer handling. A library of its own (surface_png),
+// so that only what speaks PNG links libpng.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace picture_convert {
+#include "surface/surface.h"
 
-// 8-bit RGB pixels, row by row, 3 bytes each.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-};
+namespace surface {
 
 // Any PNG (palette, grey, 16-bit, with alpha composed over black) as RGB.
 // Returns false with a one-line reason when the bytes are not a readable PNG
@@ -26,4 +23,8 @@ bool DecodePng(std::span<const uint8_t> bytes, int64_t max_pixels, RgbImage& ima
 bool EncodeIndexedPng(int width, int height, std::span<const uint8_t> indices, std::span<const uint8_t> palette,
                       std::vector<uint8_t>& out, std::string& error);
 
-}  // namespace picture_convert
+// A PNG of the image: indexed when it has at most 256 colours, else RGB.
+// False with a one-line reason when libpng cannot make it.
+bool EncodePng(const RgbImage& image, std::vector<uint8_t>& out, std::string& error);
+
+}  // namespace surface
