@@ -29,6 +29,10 @@ std::span<const RatioPair> ReportedPairs() {
       {"picture save as whole file", "BM_SavePictureAsWholeFile", "BM_WriteFsyncRenameOfSameBytes"},
       {"picture save record by record", "BM_SavePictureRecordByRecord", "BM_WriteFsyncRenameOfSameBytes"},
       {"worst-case picture save, encoded", "BM_SaveWorstCasePicture", "BM_WriteFsyncRenameOfSameBytes"},
+      {"text and pictures printed in the window", "BM_PrintTextWithPicturesInTheWindow",
+       "BM_PrintTextWithPicturesHeadless"},
+      {"whole dump in the window", "BM_WholeLandscapeDumpInTheWindow", "BM_WholeLandscapeDumpToNullPrinter"},
+      {"dump bands polling in the window", "BM_LongestBandStreamPollingWindow", "BM_LongestBandStreamPollingHeadless"},
   };
   return kPairs;
 }

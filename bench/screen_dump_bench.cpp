@@ -6,15 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 
+#include "bench/window_display.h"
 #include "media/band_encoder.h"
 #include "paint/paint_state.h"
 #include "paint/print/screen_dump.h"
 #include "surface/headless/headless.h"
 #include "surface/printer.h"
+#include "surface/sdl/sdl_frontend.h"
 #include "surface/surface.h"
 
 namespace {
@@ -22,7 +25,7 @@ namespace {
 using media::PrinterPins;
 using media::PrintOrientation;
 
-enum class Keyboard { None, Headless };
+enum class Keyboard { None, Headless, Window };
 
 // A page of random attributes, so that every column has dots to encode. With
 // the headless front end the keys are held back for good: every poll finds none.
@@ -42,6 +45,12 @@ surface::Surface DumpSurface(Keyboard keyboard) {
       std::abort();
     }
     surface::AttachHeadless(s, std::move(config));
+  }
+  if (keyboard == Keyboard::Window) {
+    surface::Options options;
+    options.scale = 1;
+    std::string error;
+    if (!surface::AttachSdl(s, options, "BENCH", error)) std::fprintf(stderr, "%s\n", error.c_str());
   }
   return s;
 }
@@ -95,6 +104,17 @@ void BM_LongestBandStreamPollingHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestBandStreamPollingHeadless)->Unit(benchmark::kMillisecond);
 
+// The same in the window, whose poll asks the display for events: it must not
+// be what the dump costs there either.
+void BM_LongestBandStreamPollingWindow(benchmark::State& state) {
+  if (!bench::EnsureWindowDisplay()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  BuildLongestStream(state, Keyboard::Window, true);
+}
+BENCHMARK(BM_LongestBandStreamPollingWindow)->Unit(benchmark::kMillisecond);
+
 // One poll that finds no key, as the dump makes after every column.
 void BM_PollForEscHeadless(benchmark::State& state) {
   surface::Surface s = DumpSurface(Keyboard::Headless);
@@ -104,8 +124,8 @@ BENCHMARK(BM_PollForEscHeadless)->Unit(benchmark::kNanosecond);
 
 // The whole command's dump: probe, set-up, bands, inversions on the screen and
 // their restoration, reset, to a printer that never makes it wait.
-void BM_WholeLandscapeDumpToNullPrinter(benchmark::State& state) {
-  surface::Surface s = DumpSurface(Keyboard::Headless);
+void WholeLandscapeDump(benchmark::State& state, Keyboard keyboard) {
+  surface::Surface s = DumpSurface(keyboard);
   surface::SetPrinterDestination(s, "/dev/null");
   paint::PaintState p;
   p.images.pen_cursor = surface::Image{5, 5, std::vector<uint8_t>(25, 11)};
@@ -116,6 +136,18 @@ void BM_WholeLandscapeDumpToNullPrinter(benchmark::State& state) {
       static_cast<int64_t>(state.iterations()) *
       (2 + 3 + 80 * (media::BandLength(PrinterPins::TwentyFour, PrintOrientation::Landscape) + 2) + 2));
 }
+
+void BM_WholeLandscapeDumpToNullPrinter(benchmark::State& state) { WholeLandscapeDump(state, Keyboard::Headless); }
 BENCHMARK(BM_WholeLandscapeDumpToNullPrinter)->Unit(benchmark::kMillisecond);
+
+// The same in the window, which also shows the bands' inversions as they go.
+void BM_WholeLandscapeDumpInTheWindow(benchmark::State& state) {
+  if (!bench::EnsureWindowDisplay()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  WholeLandscapeDump(state, Keyboard::Window);
+}
+BENCHMARK(BM_WholeLandscapeDumpInTheWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

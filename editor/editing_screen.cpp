@@ -146,6 +146,37 @@ void DeleteLineKey(surface::Surface& s, EditorState& ed, const View& v) {
   DrawBufferLine(s, ed, v.window_bottom(), ed.current_line + v.window_bottom() - ed.cursor_row, false);
 }
 
+// The window's top line, with the cursor kept on its line while it stays in
+// view (else on the nearest row), moved `lines` down (negative: up), as far as
+// the first line and as the text's last line at the top.
+void ScrollView(surface::Surface& s, EditorState& ed, const View& v, int lines) {
+  const int top = ed.current_line - ed.cursor_row + 1;
+  const int last_top = std::clamp(ed.line_count, 1, kLastCursorLine - v.window_bottom() + 1);
+  const int new_top = std::clamp(top + lines, 1, std::max(top, last_top));
+  if (new_top == top) return;
+  ed.cursor_row = std::clamp(ed.current_line - new_top + 1, 1, v.window_bottom());
+  ed.current_line = new_top + ed.cursor_row - 1;
+  RedrawWindow(s, ed, v, 1, false);
+}
+
+// A press of the left button in the window moves the cursor to that cell, on
+// a line of the text (the last one below it); the wheel scrolls three lines a
+// notch.
+void MouseAction(surface::Surface& s, EditorState& ed, const View& v, const surface::MouseEvent& e) {
+  if (e.kind == surface::MouseEvent::Kind::Wheel) {
+    ScrollView(s, ed, v, 3 * e.notches);
+    return;
+  }
+  const int row = e.y / (v.rows == 43 ? 8 : 14) + 1;
+  if (row > v.window_bottom()) return;
+  const int top = ed.current_line - ed.cursor_row + 1;
+  const int line = std::min(top + row - 1, std::max(ed.line_count, 1));
+  // A line above the window cannot be: the top line is in the text or the cursor's.
+  ed.cursor_row = std::max(1, line - top + 1);
+  ed.current_line = top + ed.cursor_row - 1;
+  ed.cursor_col = std::clamp(e.x / 8 + 1, 1, kLineWidth);
+}
+
 void CopyMarkedKey(surface::Surface& s, EditorState& ed, const View& v) {
   const TextSnapshot before = TakeSnapshot(ed);
   CopyMarkedLines(ed, ed.current_line);
@@ -227,6 +258,8 @@ void EditingScreen(surface::Surface& s, EditorState& ed, bool at_cursor) {
     field.indicator_row = v.rows;
     field.indicator_colours = ReversedMenuColours(ed.settings);
     field.line_number = ed.current_line;
+    surface::MouseEvent mouse;
+    field.mouse = &mouse;
     int offset = ed.cursor_col - 1;
     const int code = LineEditor(s, ed, text, offset, field);
     ed.cursor_col = offset + 1;
@@ -249,6 +282,7 @@ void EditingScreen(surface::Surface& s, EditorState& ed, bool at_cursor) {
         ed.settings.screen_rows = ed.settings.screen_rows == 25 ? 43 : 25;
         OpenScreen(s, ed, v, false);
         break;
+      case exit_code::kMouse: MouseAction(s, ed, v, mouse); break;
       case exit_code::kUndo: HistoryKey(s, ed, v, true); break;
       case exit_code::kRedo: HistoryKey(s, ed, v, false); break;
       case exit_code::kDesktopCopy: CopyToDesktop(s, ed, v); break;

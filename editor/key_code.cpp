@@ -20,6 +20,16 @@ int ReadKeyCode(surface::Surface& s) {
   return KeyCode(key);
 }
 
+int ReadKeyOrMouse(surface::Surface& s, surface::MouseEvent& event) {
+  const surface::Input in = surface::WaitInputKeepingWork(s);
+  if (in.mouse) {
+    event = in.event;
+    return kKeyMouse;
+  }
+  if (in.key.empty()) surface::EndProgram(s, 0);
+  return KeyCode(in.key);
+}
+
 void Beep(surface::Surface& s) { surface::Tone(s, 999, 1); }
 
 }  // namespace editor

@@ -41,6 +41,13 @@ int KeyCode(const surface::KeyString& key);
 // the program ends, as it would at the end of a key script.
 int ReadKeyCode(surface::Surface& s);
 
+// ReadKeyOrMouse's code for a mouse event; no key gives it.
+constexpr int kKeyMouse = -1;
+
+// The same as ReadKeyCode, for the places that take the mouse too: a mouse
+// event gives kKeyMouse and is put in `event`.
+int ReadKeyOrMouse(surface::Surface& s, surface::MouseEvent& event);
+
 // The warning for a key that means nothing here.
 void Beep(surface::Surface& s);
 

@@ -165,7 +165,15 @@ int LineEditor(surface::Surface& s, EditorState& ed, std::string& text, int& off
     const bool insert = ed.settings.insert_mode;
     surface::MoveCursor(s, field.row, field.start_col + offset, 1, insert ? 6 : 1, 7);
 
-    const int key = ReadKeyCode(s);
+    const int key = field.mouse ? ReadKeyOrMouse(s, *field.mouse) : ReadKeyCode(s);
+    if (key == kKeyMouse) {
+      using Kind = surface::MouseEvent::Kind;
+      const Kind kind = field.mouse->kind;
+      if (kind != Kind::Press && kind != Kind::Drag && kind != Kind::Wheel) continue;
+      // The caller moves the cursor: that ends a typing run as any key that is no typing does.
+      if (history) EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
+      return exit_code::kMouse;
+    }
     if (history && (key == kKeyCtrlZ || key == kKeyCtrlR)) {
       EndLineRun(ed, run, field.line_number, {text, offset, ed.last_typed_line});
       return key == kKeyCtrlZ ? exit_code::kUndo : exit_code::kRedo;

@@ -28,6 +28,7 @@ constexpr int kRedo = 12;
 // editing screen.
 constexpr int kDesktopCopy = 13;
 constexpr int kDesktopPaste = 14;
+constexpr int kMouse = 15;  // a mouse event the caller acts on
 }  // namespace exit_code
 
 // What one key did to the edited string.
@@ -54,6 +55,9 @@ struct LineField {
   // line, edits become steps of the undo history, and Ctrl+Z and Ctrl+R end
   // the edit. 0 in field mode, where nothing is recorded and both beep.
   int line_number = 0;
+  // Where the editing screen takes a press of the left button or a turn of
+  // the wheel, which end the edit with kMouse; null: the mouse does nothing.
+  surface::MouseEvent* mouse = nullptr;
 };
 
 // Edits `text` until a key ends the edit; returns the exit code. `offset` is

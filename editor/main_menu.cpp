@@ -3,6 +3,7 @@
 #include "editor/main_menu.h"
 
 #include <string>
+#include <string_view>
 
 #include "editor/colour_screen.h"
 #include "editor/dos_command.h"
@@ -131,9 +132,17 @@ void MainMenu(surface::Surface& s, EditorState& ed) {
     for (bool acted = false; !acted;) {
       DrawItem(s, ed.settings, row, true);
       surface::MoveCursor(s, surface::kOmitted, surface::kOmitted, 0);
-      const int key = ReadKeyCode(s);
+      surface::MouseEvent mouse;
+      const int key = ReadKeyOrMouse(s, mouse);
       acted = true;
-      if (const char item = ItemOfKey(key); item != 0) {
+      if (key == kKeyMouse) {
+        // Letting the left button go on an entry chooses it, as its letter would.
+        const int at_row = mouse.y / 14 + 1, at_col = mouse.x / 8 + 1;
+        const bool on_entry = at_row >= kFirstItemRow && at_row <= kLastItemRow && at_col >= kItemCol &&
+                              at_col < kItemCol + static_cast<int>(std::string_view(kItems[0]).size());
+        acted = on_entry && mouse.kind == surface::MouseEvent::Kind::Release;
+        if (acted) RunItem(s, ed, kItemKeys[at_row - kFirstItemRow], false);
+      } else if (const char item = ItemOfKey(key); item != 0) {
         RunItem(s, ed, item, false);
       } else if (key == kKeyEnter) {
         RunItem(s, ed, kItemKeys[row - kFirstItemRow], true);

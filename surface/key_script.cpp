@@ -12,6 +12,7 @@
 
 #include "surface/cp437.h"
 #include "surface/key_script.h"
+#include "surface/surface.h"
 
 namespace surface {
 
@@ -135,6 +136,57 @@ bool ValidSnapName(std::string_view name) {
   return true;
 }
 
+// The blank-separated words of `text`.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const size_t end = std::min(text.find_first_of(" \t", at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// <click X Y>, <rclick X Y>, <drag X1 Y1 X2 Y2> (canvas pixels) and <wheel N>
+// (notches, negative away from the user): the mouse events a person's hand makes.
+bool ParseMouse(std::string_view word, std::string_view args, const std::string& shown, ScriptStep& step,
+                std::string& message) {
+  using Kind = MouseEvent::Kind;
+  const std::vector<std::string_view> words = Words(args);
+  step.kind = ScriptStep::Kind::Mouse;
+  step.mouse.clear();
+  if (SameName(word, "wheel")) {
+    const bool negative = words.size() == 1 && !words[0].empty() && words[0][0] == '-';
+    const auto count = words.size() == 1 ? ParseCount(words[0].substr(negative ? 1 : 0)) : std::nullopt;
+    if (!count || *count == 0 || *count > 127) {
+      message = "bad number in " + shown + " (notches, 1 to 127 or -1 to -127)";
+      return false;
+    }
+    step.mouse.push_back({Kind::Wheel, 0, 0, static_cast<int>(negative ? -*count : *count)});
+    return true;
+  }
+  const bool drag = SameName(word, "drag");
+  std::vector<int> at;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const auto value = ParseCount(words[i]);
+    if (!value || *value >= (i % 2 == 0 ? kWidth : kHeight)) break;
+    at.push_back(static_cast<int>(*value));
+  }
+  if (at.size() != words.size() || at.size() != (drag ? 4u : 2u)) {
+    message = "bad point in " + shown + (drag ? " (X1 Y1 X2 Y2" : " (X Y") + ", canvas pixels 0-639 and 0-349)";
+    return false;
+  }
+  if (SameName(word, "rclick")) {
+    step.mouse.push_back({Kind::Cancel, at[0], at[1], 0});
+    return true;
+  }
+  step.mouse.push_back({Kind::Press, at[0], at[1], 0});
+  if (drag) step.mouse.push_back({Kind::Drag, at[2], at[3], 0});
+  step.mouse.push_back({Kind::Release, at[drag ? 2 : 0], at[drag ? 3 : 1], 0});
+  return true;
+}
+
 // Turns the inside of one bracket token into a step; false with a message.
 bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& message) {
   const std::string shown = "<" + std::string(inside) + ">";
@@ -143,13 +195,16 @@ bool ParseBracket(std::string_view inside, ScriptStep& step, std::string& messag
     step.key = *key;
     return true;
   }
-  // The forms with an argument: a word, blanks, then the argument.
+  // The forms with arguments: a word, blanks, then the arguments.
   const size_t blank = inside.find_first_of(" \t");
   if (blank == std::string_view::npos) {
     message = "unknown token " + shown;
     return false;
   }
   const std::string_view word = inside.substr(0, blank);
+  if (SameName(word, "click") || SameName(word, "rclick") || SameName(word, "drag") || SameName(word, "wheel")) {
+    return ParseMouse(word, inside.substr(blank), shown, step, message);
+  }
   const size_t arg_start = inside.find_first_not_of(" \t", blank);
   const std::string_view arg = arg_start == std::string_view::npos ? std::string_view{} : inside.substr(arg_start);
   if (arg.find_first_of(" \t") != std::string_view::npos) {
@@ -225,6 +280,7 @@ bool CharacterKey(std::string_view run, size_t& used, ScriptStep& step, std::str
   step.seconds = 0;
   step.polls = 0;
   step.name.clear();
+  step.mouse.clear();
   return true;
 }
 

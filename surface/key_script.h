@@ -1,8 +1,10 @@
 // The key-script language, read and written: white-space separated tokens;
 // a line whose first non-blank character is '#' is a comment; a bracket token
-// names one key or a control step (<wait S>, <idle N>, <snap NAME>), anything
+// names one key, a control step (<wait S>, <idle N>, <snap NAME>) or a mouse
+// step (<click X Y>, <rclick X Y>, <drag X1 Y1 X2 Y2>, <wheel N>), anything
 // else types its characters (UTF-8, as CP437 codes). The headless front end
-// types scripts; a recording (--record) writes every key read in this form.
+// types scripts; a recording (--record) writes every key read in this form
+// (keys only: a single press or release of the mouse has no token).
 #pragma once
 
 #include <string>
@@ -15,12 +17,13 @@ namespace surface {
 
 // One step of a key script.
 struct ScriptStep {
-  enum class Kind { Key, Wait, Idle, Snap };
+  enum class Kind { Key, Wait, Idle, Snap, Mouse };
   Kind kind = Kind::Key;
-  KeyString key;       // Key
-  double seconds = 0;  // Wait
-  int polls = 0;       // Idle
-  std::string name;    // Snap
+  KeyString key;                  // Key
+  std::vector<MouseEvent> mouse;  // Mouse: typed together, in order
+  double seconds = 0;             // Wait
+  int polls = 0;                  // Idle
+  std::string name;               // Snap
 };
 
 // A key script read a step at a time as the run needs it: from a file

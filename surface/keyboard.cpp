@@ -16,6 +16,10 @@ namespace surface {
 
 namespace {
 
+constexpr size_t kMouseKeySize = 7;
+
+bool IsMouseKey(const KeyString& key) { return key.size() == kMouseKeySize && key[0] == '\0'; }
+
 // Local time of day with its fraction: slide delays and timed waits need better than whole seconds.
 double Now(Surface& s) {
   if (s.front_end.clock) return s.front_end.clock(s);
@@ -65,11 +69,20 @@ void RecordKey(Surface& s, const KeyString& key) {
   StopRecording(r);
 }
 
+// Mouse events are not recorded: a key script has no token for a single press
+// or release, so a recording holds the keys alone.
 KeyString TakeKey(Surface& s) {
   KeyString key = std::move(s.keys.front());
   s.keys.pop_front();
-  RecordKey(s, key);
+  if (!IsMouseKey(key)) RecordKey(s, key);
   return key;
+}
+
+// Drops the mouse events at the front of the buffer: a reader of keys alone
+// must never take one for a key. True when a key is then waiting.
+bool KeyWaiting(Surface& s) {
+  while (!s.keys.empty() && IsMouseKey(s.keys.front())) s.keys.pop_front();
+  return !s.keys.empty();
 }
 
 }  // namespace
@@ -96,16 +109,88 @@ bool StartKeyRecording(Surface& s, const std::string& path, std::string& error) 
 
 KeyString ExtendedKey(int scan_code) { return KeyString{'\0', static_cast<char>(scan_code)}; }
 
+KeyString MouseKey(const MouseEvent& event) {
+  const int x = std::clamp(event.x, 0, kWidth - 1), y = std::clamp(event.y, 0, kHeight - 1);
+  const int notches = std::clamp(event.notches, -127, 127);
+  return KeyString{'\0',
+                   static_cast<char>(1 + static_cast<int>(event.kind)),
+                   static_cast<char>(x & 0xFF),
+                   static_cast<char>(x >> 8),
+                   static_cast<char>(y & 0xFF),
+                   static_cast<char>(y >> 8),
+                   static_cast<char>(notches)};
+}
+
+bool ReadMouseKey(const KeyString& key, MouseEvent& event) {
+  if (key.size() != kMouseKeySize || key[0] != '\0') return false;
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(key[i]); };
+  const int kind = byte(1) - 1;
+  if (kind < 0 || kind > static_cast<int>(MouseEvent::Kind::Wheel)) return false;
+  event.kind = static_cast<MouseEvent::Kind>(kind);
+  event.x = std::clamp(byte(2) | byte(3) << 8, 0, kWidth - 1);
+  event.y = std::clamp(byte(4) | byte(5) << 8, 0, kHeight - 1);
+  event.notches = static_cast<int8_t>(byte(6));
+  return true;
+}
+
+namespace {
+
+// Takes the next key or mouse event into `in`; a damaged event is dropped,
+// never given as a key. False when nothing waits.
+bool TakeInput(Surface& s, Input& in) {
+  while (!s.keys.empty()) {
+    in.key = TakeKey(s);
+    in.mouse = ReadMouseKey(in.key, in.event);
+    if (in.mouse || !IsMouseKey(in.key)) {
+      if (in.mouse) in.key.clear();
+      return true;
+    }
+  }
+  in = Input{};
+  return false;
+}
+
+}  // namespace
+
+Input WaitInput(Surface& s) {
+  Input in;
+  for (;;) {
+    if (s.front_end.poll) s.front_end.poll(s);
+    if (TakeInput(s, in)) return in;
+    if (!s.front_end.wait) return Input{};
+    s.front_end.wait(s, -1);
+  }
+}
+
+Input PollInput(Surface& s) {
+  if (s.front_end.poll) s.front_end.poll(s);
+  Input in;
+  TakeInput(s, in);
+  return in;
+}
+
+Input WaitInputFor(Surface& s, double seconds) {
+  const double start = Now(s);
+  Input in;
+  for (;;) {
+    if (s.front_end.poll) s.front_end.poll(s);
+    if (TakeInput(s, in)) return in;
+    const double left = seconds - Elapsed(s, start);
+    if (!(left > 0) || !s.front_end.wait) return Input{};  // also ends a NaN limit
+    s.front_end.wait(s, left);
+  }
+}
+
 KeyString PollKey(Surface& s) {
   if (s.front_end.poll) s.front_end.poll(s);
-  if (s.keys.empty()) return {};
+  if (!KeyWaiting(s)) return {};
   return TakeKey(s);
 }
 
 KeyString WaitKeys(Surface& s, int /*count*/) {
   for (;;) {
     if (s.front_end.poll) s.front_end.poll(s);
-    if (!s.keys.empty()) return TakeKey(s);
+    if (KeyWaiting(s)) return TakeKey(s);
     // Without a front end nothing can ever arrive.
     if (!s.front_end.wait) return {};
     s.front_end.wait(s, -1);
@@ -116,7 +201,7 @@ KeyString WaitKeyFor(Surface& s, double seconds) {
   const double start = Now(s);
   for (;;) {
     if (s.front_end.poll) s.front_end.poll(s);
-    if (!s.keys.empty()) return TakeKey(s);
+    if (KeyWaiting(s)) return TakeKey(s);
     const double left = seconds - Elapsed(s, start);
     if (!(left > 0) || !s.front_end.wait) return {};  // also ends a NaN limit
     s.front_end.wait(s, left);

@@ -2,6 +2,7 @@
 // sleep instead of spinning and the headless front end can run waits instantly.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,43 @@ namespace surface {
 
 struct Surface;
 using KeyString = std::string;
+
+// A mouse event over the canvas, in canvas pixels (0-639 across, 0-349 down).
+// The left button gives Press, Drag (the pointer moved with it held) and
+// Release; the right button's press gives Cancel; the wheel gives Wheel with
+// `notches` (positive: turned towards the user, as to read on).
+struct MouseEvent {
+  enum class Kind : uint8_t { Press, Drag, Release, Cancel, Wheel };
+  Kind kind = Kind::Press;
+  int x = 0;
+  int y = 0;
+  int notches = 0;
+};
+
+// Mouse events wait in the type-ahead buffer among the keys, in the order they
+// came, each as a KeyString of a form no key has (NUL and 6 more bytes). The
+// key reads below pass over them, dropping them, so that only a program that
+// reads with WaitInput ever sees one.
+KeyString MouseKey(const MouseEvent& event);
+// True for a KeyString made by MouseKey; `event` is then what it holds
+// (coordinates and notches as given, limited to the canvas and to +-127).
+bool ReadMouseKey(const KeyString& key, MouseEvent& event);
+
+// One read of WaitInput: a key, or a mouse event when `mouse` is set.
+struct Input {
+  KeyString key;
+  bool mouse = false;
+  MouseEvent event;
+};
+
+// Waits for a key or a mouse event. The key is empty (and `mouse` false) when
+// nothing can ever arrive.
+Input WaitInput(Surface& s);
+// The next key or mouse event, or nothing (empty key, `mouse` false) at once
+// when none is waiting.
+Input PollInput(Surface& s);
+// Waits at most `seconds` for a key or a mouse event; nothing when none came.
+Input WaitInputFor(Surface& s, double seconds);
 
 // The next waiting key, or empty at once when none is waiting.
 KeyString PollKey(Surface& s);

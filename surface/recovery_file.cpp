@@ -272,22 +272,29 @@ void WriteRecoveryCopy(Surface& s) {
   }
 }
 
-KeyString WaitKeyKeepingWork(Surface& s) {
-  if (!Keeping(s)) return WaitKeys(s);
+Input WaitInputKeepingWork(Surface& s) {
+  if (!Keeping(s)) return WaitInput(s);
   LookAtWork(s);
   for (;;) {
     const double left = SecondsUntilCopy(s);
-    if (left < 0) return WaitKeys(s);
+    if (left < 0) return WaitInput(s);
     if (left > 0) {
-      KeyString key = WaitKeyFor(s, left);
-      if (!key.empty()) return key;
+      Input in = WaitInputFor(s, left);
+      if (in.mouse || !in.key.empty()) return in;
       continue;
     }
-    // Due: written only while no key waits, so that no key waits for it.
-    KeyString key = PollKey(s);
-    if (!key.empty()) return key;
+    // Due: written only while nothing waits, so that no key waits for it.
+    Input in = PollInput(s);
+    if (in.mouse || !in.key.empty()) return in;
     WriteRecoveryCopy(s);
-    if (!Keeping(s)) return WaitKeys(s);
+    if (!Keeping(s)) return WaitInput(s);
+  }
+}
+
+KeyString WaitKeyKeepingWork(Surface& s) {
+  for (;;) {
+    Input in = WaitInputKeepingWork(s);
+    if (!in.mouse) return std::move(in.key);
   }
 }
 

@@ -38,6 +38,8 @@ void KeepWork(Surface& s, std::string_view program, std::function<uint64_t()> fi
 // (see above). A folder that cannot be written costs one line on standard
 // error, and the run goes on without copies.
 KeyString WaitKeyKeepingWork(Surface& s);
+// The same for a reader that takes the mouse too, as WaitInput.
+Input WaitInputKeepingWork(Surface& s);
 
 // Writes the copy now (after work was recovered, so that it is kept at once).
 void WriteRecoveryCopy(Surface& s);

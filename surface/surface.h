@@ -192,7 +192,8 @@ struct Surface {
   // fill larger than any before it allocates.
   std::vector<FillRun> fill_runs;
 
-  // Type-ahead buffer filled by the front end.
+  // Type-ahead buffer filled by the front end: keys, and mouse events in the
+  // form MouseKey gives them, which only WaitInput hands out (keyboard.h).
   std::deque<KeyString> keys;
 
   // Receives the error number of a failing file, printer or image operation;
@@ -232,6 +233,11 @@ struct Surface {
   WorkKeeping work;
   // --record: the keys read, as a key script.
   KeyRecording recording;
+
+  // The canvas point the user works at (KALMOTH's pen point), which the
+  // window's magnifier follows; negative: the text cursor, or the middle.
+  int focus_x = -1;
+  int focus_y = -1;
 
   // Bumped by every operation that may change what is shown, so a front end
   // can skip presenting an unchanged frame.

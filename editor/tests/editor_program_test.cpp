@@ -265,6 +265,51 @@ TEST_F(EditorRun, PagingStopsAtItsLimits) {
   }
 }
 
+TEST_F(EditorRun, TheMouseMovesTheCursorScrollsAndChooses) {
+  struct Case {
+    const char* name;
+    std::string keys;  // from the main menu, before typing "x" and saving
+    std::vector<std::string> want;
+  };
+  // Cells are 8 x 14 pixels at 25 rows, 8 x 8 at 43; line n of the text is "Ln".
+  const Case cases[] = {
+      {"a click puts the cursor on that cell", "E <click 83 30>", {"L1", "L2", "L3        x", "L4", "L5", "L6"}},
+      {"a click below the text goes to its last line", "E <click 20 300>", {"L1", "L2", "L3", "L4", "L5", "L6x"}},
+      {"a click on the status row does nothing", "E <Down> <click 20 345>", {"L1", "x2", "L3", "L4", "L5", "L6"}},
+      {"43 rows: cells 8 pixels high", "E <Alt-V> <click 8 17>", {"L1", "L2", "Lx", "L4", "L5", "L6"}},
+      {"a drag ends where it is let go", "E <drag 0 0 16 44>", {"L1", "L2", "L3", "L4x", "L5", "L6"}},
+      {"the right button does nothing", "E <rclick 83 30>", {"x1", "L2", "L3", "L4", "L5", "L6"}},
+      {"the menu entry clicked", "<click 260 120>", {"x1", "L2", "L3", "L4", "L5", "L6"}},
+      {"a click beside the entries does nothing", "<click 100 120> E", {"x1", "L2", "L3", "L4", "L5", "L6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir + "/rondely.cnf");
+    Put("in.txt", DosText(Numbered(6)));
+    Run(c.keys + " x <Esc> S <Ctrl-Y> out.txt <Enter> Q y", {"in.txt"});
+    EXPECT_EQ(File("out.txt"), DosText(c.want));
+  }
+}
+
+TEST_F(EditorRun, TheWheelScrollsThreeLinesANotch) {
+  Put("in.txt", DosText(Numbered(100)));
+  // The cursor stays on its line while it is in view (line 5, then 13), else on the row nearest it.
+  Run("E <Down> <Down> <Down> <Down> <wheel 1> <snap down> <wheel 3> <snap further> <wheel -20> <snap top> "
+      "<wheel 127> <snap bottom> <Esc> Q y",
+      {"in.txt"});
+  EXPECT_EQ(At("down", 1, 1, 3), "L4 ");
+  EXPECT_EQ(At("down", 25, 10, 3), " 5 ");
+  EXPECT_EQ(At("further", 1, 1, 3), "L13");
+  EXPECT_EQ(At("further", 25, 10, 4), " 13 ");
+  EXPECT_EQ(At("top", 1, 1, 3), "L1 ");
+  EXPECT_EQ(At("top", 25, 10, 4), " 13 ");
+  EXPECT_EQ(At("top", 13, 1, 3), "L13");
+  // The text's last line at the top, and no further.
+  EXPECT_EQ(At("bottom", 1, 1, 4), "L100");
+  EXPECT_EQ(At("bottom", 2, 1, 4), "    ");
+  EXPECT_EQ(At("bottom", 25, 10, 5), " 100 ");
+}
+
 // ---------------------------------------------------------------- undo and redo
 
 // The keys of the editing screen that change text or move, with Ctrl+Z and
@@ -305,6 +350,11 @@ TEST_F(EditorRun, EachKindOfStepIsUndoneAndRedoneExactly) {
        "E ab <Right> cd <Esc>",
        DosText({"ablcd"}),
        DosText({"abllo"})},
+      {"a click ends a typing run as a move does",
+       {"hello", "world"},
+       "E ab <click 0 14> cd <Esc>",
+       DosText({"abllo", "cdrld"}),
+       DosText({"abllo", "world"})},
       {"typing past the lines in use: the line count comes back",
        {"one"},
        "E " + Repeat("<Down>", 39) + "x <Esc>",
@@ -375,6 +425,10 @@ TEST_F(EditorRun, UndoPutsTheCursorWhereTheChangeWasAndANewChangeDropsRedo) {
        "<Ins> " + Repeat("<Right>", 5) + "<Enter> <Ctrl-Z> <Ctrl-R> X",
        {"hello", "X world"}},
       {"a new change after undo drops the redo", {"hello"}, "abc <Ctrl-Z> x <Ctrl-R>", {"xello"}},
+      {"a click ends a typing run: both runs are steps",
+       {"hello world"},
+       "ab <click 48 0> cd <Ctrl-Z> <Ctrl-Z> X",
+       {"Xello world"}},
       {"undo twice and redo once", {"hello"}, "ab <Left> cd <Ctrl-Z> <Ctrl-Z> <Ctrl-R>", {"abllo"}},
       {"more undo than steps, then redo to the end",
        {"hello"},

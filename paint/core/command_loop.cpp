@@ -35,6 +35,42 @@ bool RunHistoryKey(surface::Surface& s, CoreState& p, const surface::KeyString& 
   return true;
 }
 
+using Kind = surface::MouseEvent::Kind;
+
+// A stroke of the left button from a press on the drawing area: the pen
+// follows the pointer, drawing in the mode in force, until the button is let
+// go or anything else comes, which is returned to be acted on.
+surface::Input PenStroke(surface::Surface& s, CoreState& p, const surface::MouseEvent& press) {
+  MovePenToPoint(s, p, press.x, press.y);
+  for (;;) {
+    surface::Input in = CommandInputReader(s, p.macro);
+    if (!in.mouse || (in.event.kind != Kind::Drag && in.event.kind != Kind::Release)) return in;
+    MovePenToPoint(s, p, in.event.x, in.event.y);
+    if (in.event.kind == Kind::Release) return CommandInputReader(s, p.macro);
+  }
+}
+
+// Reads until a key that is no pen key, carrying out the pen keys and the
+// mouse strokes on the way; any other mouse event does nothing here. A run of
+// pen keys and each stroke are steps of their own. Extended keys move the
+// pen, but for those the table makes commands.
+surface::KeyString PenKeysAndStrokes(surface::Surface& s, CoreState& p, std::span<const QuickCommand> commands) {
+  surface::Input in = CommandInputReader(s, p.macro);
+  for (;;) {
+    if (!in.mouse) {
+      if (!IsPenKey(in.key) || FindExtendedCommand(commands, in.key)) return in.key;
+      MovePen(s, p, in.key);
+      in = CommandInputReader(s, p.macro);
+    } else if (in.event.kind == Kind::Press && InDrawingArea(in.event.y)) {
+      KeepChange(s, p);
+      in = PenStroke(s, p, in.event);
+      KeepChange(s, p);
+    } else {
+      in = CommandInputReader(s, p.macro);
+    }
+  }
+}
+
 }  // namespace
 
 void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole, std::span<const QuickCommand> commands) {
@@ -42,12 +78,7 @@ void CommandLoop(surface::Surface& s, CoreState& p, PaintState& whole, std::span
   StartPictureHistory(s, p.history, p.images.pen_cursor, p.pen.x, p.pen.y, KeptWithPicture(p));
   for (;;) {
     PrintAt(s, 1, 1, "H: Help      [Esc]: Menu       " + p.mode_text, true);
-    surface::KeyString key = CommandKeyReader(s, p.macro);
-    // Extended keys move the pen, but for those the table makes commands.
-    while (IsPenKey(key) && !FindExtendedCommand(commands, key)) {
-      MovePen(s, p, key);
-      key = CommandKeyReader(s, p.macro);
-    }
+    surface::KeyString key = PenKeysAndStrokes(s, p, commands);
     // A run of pen keys is a step of its own, apart from the command after it.
     KeepChange(s, p);
     if (RunHistoryKey(s, p, key)) continue;

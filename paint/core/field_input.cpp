@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "paint/core/key_reader.h"
+#include "paint/core/pen.h"
 #include "paint/core/screen_text.h"
 
 namespace paint {
@@ -67,21 +68,38 @@ void ShowFieldKey(surface::Surface& s, int row, int first, const FieldValue& bef
   }
 }
 
-void FieldInput(surface::Surface& s, CoreState& p, int first, int last, std::string& text, int block_cursor) {
+void FieldInput(surface::Surface& s, CoreState& p, int first, int last, std::string& text, int block_cursor,
+                std::optional<surface::MouseEvent>* click) {
   const int row = surface::CursorRow(s);
   PrintAt(s, row, first, text);
   // The screen holds the field: what a key changed is written there, and the
   // text is read back from it at the end.
   FieldValue field{ScreenText(s, row, first, last), 0};
+  bool pressed = false;  // the left button went down on the drawing area
   for (;;) {
     const int col = first + field.cursor;
     if (block_cursor) ToggleBlockCursor(s, p, row, col);
     surface::MoveCursor(s, row, col, 1);
     const int64_t pauses = p.macro.pauses;
-    const surface::KeyString key = KeyReader(s, p.macro);
+    surface::Input in;
+    if (click) {
+      in = InputReader(s, p.macro);
+    } else {
+      in.key = KeyReader(s, p.macro);
+    }
+    const surface::KeyString& key = in.key;
     // A pause cleared the status line and a block cursor on it: XOR would bring it back.
     const bool cursor_wiped = row == 1 && p.macro.pauses != pauses;
     if (block_cursor && !cursor_wiped) ToggleBlockCursor(s, p, row, col);
+    if (in.mouse) {
+      using Kind = surface::MouseEvent::Kind;
+      if (in.event.kind == Kind::Press) pressed = InDrawingArea(in.event.y);
+      if (in.event.kind == Kind::Release && pressed) {
+        *click = in.event;
+        break;
+      }
+      continue;
+    }
     const FieldValue before = field;
     const FieldKeyEffect effect = ApplyFieldKey(field, key, FieldCharacters::Any);
     if (effect == FieldKeyEffect::Ended) break;

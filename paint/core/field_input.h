@@ -2,6 +2,7 @@
 // through, and the key rules of a field that the entry screens share.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "paint/core/core_state.h"
@@ -43,7 +44,10 @@ void ShowFieldKey(surface::Surface& s, int row, int first, const FieldValue& bef
 
 // Edits the field of columns first-last on the current text row and returns,
 // in text, exactly what its cells show when Enter or Esc ends it. block_cursor
-// non-zero shows the block cursor (graphics screen).
-void FieldInput(surface::Surface& s, CoreState& p, int first, int last, std::string& text, int block_cursor);
+// non-zero shows the block cursor (graphics screen). With `click` given, a
+// click on the drawing area (pressed and let go there) ends the field too and
+// is kept in *click; the text is then what the cells show, as for Enter.
+void FieldInput(surface::Surface& s, CoreState& p, int first, int last, std::string& text, int block_cursor,
+                std::optional<surface::MouseEvent>* click = nullptr);
 
 }  // namespace paint

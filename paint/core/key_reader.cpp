@@ -67,21 +67,35 @@ void StopMacro(surface::Surface& s, MacroPlayback& macro) {
 
 namespace {
 
-surface::KeyString ReadKey(surface::Surface& s, MacroPlayback& macro,
-                           surface::KeyString (*wait_key)(surface::Surface&)) {
-  surface::KeyString key = macro.name.empty() ? wait_key(s) : NextMacroKey(s, macro);
-  if (key == "?") key = MacroPause(s, macro);
-  return key;
+surface::Input ReadInput(surface::Surface& s, MacroPlayback& macro, surface::Input (*wait_input)(surface::Surface&)) {
+  surface::Input in;
+  if (macro.name.empty()) {
+    in = wait_input(s);
+  } else {
+    in.key = NextMacroKey(s, macro);
+  }
+  if (!in.mouse && in.key == "?") in.key = MacroPause(s, macro);
+  return in;
+}
+
+surface::Input WaitKeyAlone(surface::Surface& s) {
+  surface::Input in;
+  in.key = surface::WaitKeys(s);
+  return in;
 }
 
 }  // namespace
 
 surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro) {
-  return ReadKey(s, macro, [](surface::Surface& surf) { return surface::WaitKeys(surf); });
+  return ReadInput(s, macro, WaitKeyAlone).key;
 }
 
-surface::KeyString CommandKeyReader(surface::Surface& s, MacroPlayback& macro) {
-  return ReadKey(s, macro, surface::WaitKeyKeepingWork);
+surface::Input InputReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadInput(s, macro, surface::WaitInput);
+}
+
+surface::Input CommandInputReader(surface::Surface& s, MacroPlayback& macro) {
+  return ReadInput(s, macro, surface::WaitInputKeepingWork);
 }
 
 bool IsTypeable(const surface::KeyString& key) { return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32; }

@@ -11,10 +11,15 @@ namespace paint {
 // stops the macro.
 surface::KeyString KeyReader(surface::Surface& s, MacroPlayback& macro);
 
+// The same for the places that take the mouse too: a key as KeyReader gives
+// it, or a mouse event from the window (never while a macro plays: its keys
+// alone drive the program then).
+surface::Input InputReader(surface::Surface& s, MacroPlayback& macro);
+
 // The same for the command loop, which reads between commands: while it
-// waits for the keyboard, a recovery copy of unsaved work is kept, taken
-// when the page holds no half-drawn tool.
-surface::KeyString CommandKeyReader(surface::Surface& s, MacroPlayback& macro);
+// waits for the keyboard or the mouse, a recovery copy of unsaved work is
+// kept, taken when the page holds no half-drawn tool.
+surface::Input CommandInputReader(surface::Surface& s, MacroPlayback& macro);
 
 // True for a key a field takes as a character: one character that is not a
 // control character, so that no typed text (a label, a slide name) can break

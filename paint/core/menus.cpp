@@ -23,12 +23,29 @@ std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::s
   std::string choice;
   for (;;) {
     const int64_t pauses = macro.pauses;
-    const surface::KeyString key = UpperKey(KeyReader(s, macro));
+    const surface::Input in = InputReader(s, macro);
     if (macro.pauses != pauses) {
       // The pause cleared the status line, menu and highlight with it: show them again.
       PrintAt(s, 1, 1, labels, true);
       toggle();
     }
+    if (in.mouse) {
+      // On a label the button moves the highlight there, and letting it go chooses it.
+      using Kind = surface::MouseEvent::Kind;
+      const int field = in.event.x / kField;
+      if (in.event.y >= 8 || field >= static_cast<int>(letters.size())) continue;
+      if (in.event.kind == Kind::Release) {
+        choice = letters[static_cast<size_t>(field)];
+        break;
+      }
+      if (in.event.kind == Kind::Press || in.event.kind == Kind::Drag) {
+        toggle();
+        position = field * kField;
+        toggle();
+      }
+      continue;
+    }
+    const surface::KeyString key = UpperKey(in.key);
     if (key.empty()) break;
     if (key.size() == 1 && letters.find(key[0]) != std::string_view::npos) {
       choice = key;

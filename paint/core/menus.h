@@ -10,7 +10,8 @@ namespace paint {
 
 // Shows the labels (11-character fields) on the status line and returns the
 // chosen letter in upper case: a hot letter, Enter on the highlighted field,
-// or the last letter for Esc. Empty when a playing macro ended meanwhile.
+// a click on a field (the button moves the highlight, letting it go there
+// chooses), or the last letter for Esc. Empty when a playing macro ended meanwhile.
 std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::string_view labels,
                     std::string_view letters, int restore_colour, MacroPlayback& macro);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "paint/core/field_input.h"
@@ -110,6 +111,9 @@ void SelectMove(surface::Surface&, CoreState& p) { SetPenMode(p, PenMode::Move);
 
 void TogglePenCursor(surface::Surface& s, const CoreState& p) {
   surface::PutImage(s, p.pen.x, p.pen.y, p.images.pen_cursor, surface::PutAction::Xor);
+  // A magnified view of the window follows the pen point.
+  s.focus_x = p.pen.x + 2;
+  s.focus_y = p.pen.y + 2;
 }
 
 bool IsPenKey(const surface::KeyString& key) {
@@ -133,6 +137,26 @@ void MovePen(surface::Surface& s, CoreState& p, const surface::KeyString& key) {
   }
 }
 
+bool InDrawingArea(int y) { return y >= kPenMinY; }
+
+void MovePenToPoint(surface::Surface& s, CoreState& p, int x, int y) {
+  const int to_x = std::clamp(x - 2, kPenMinX, kPenMaxX), to_y = std::clamp(y - 2, kPenMinY, kPenMaxY);
+  const int dx = std::abs(to_x - p.pen.x), dy = std::abs(to_y - p.pen.y);
+  const int sx = to_x < p.pen.x ? -1 : 1, sy = to_y < p.pen.y ? -1 : 1;
+  // Bresenham's steps: the longer axis moves every step, the other when its
+  // error passes a half, so each step is one a pen key makes.
+  const int steps = std::max(dx, dy);
+  int error = steps / 2;
+  for (int i = 0; i < steps; ++i) {
+    error -= std::min(dx, dy);
+    const bool minor = error < 0;
+    if (minor) error += steps;
+    const int step_x = dx >= dy ? sx : (minor ? sx : 0);
+    const int step_y = dx >= dy ? (minor ? sy : 0) : sy;
+    PenStep(s, p, step_x, step_y);
+  }
+}
+
 bool PenCoordinate(const std::string& typed, int low, int high, int& out) {
   // nearbyint rounds half to even in the default rounding mode.
   const double v = std::nearbyint(surface::LeadingNumber(typed) - 2.0);
@@ -143,15 +167,18 @@ bool PenCoordinate(const std::string& typed, int low, int high, int& out) {
 
 namespace {
 
-// Asks on the status line until the answer gives a coordinate in range.
-int AskPenCoordinate(surface::Surface& s, CoreState& p, const char* prompt, int low, int high) {
+// Asks on the status line until the answer gives a coordinate in range, or
+// a click on the drawing area gives the whole position (0 is returned).
+int AskPenCoordinate(surface::Surface& s, CoreState& p, const char* prompt, int low, int high,
+                     std::optional<surface::MouseEvent>& click) {
   const int first = static_cast<int>(std::string_view(prompt).size()) + 1;
   int value = 0;
   for (;;) {
     ClearStatusLine(s);
     PrintAt(s, 1, 1, prompt);
     std::string text = "   ";
-    FieldInput(s, p, first, first + 2, text, 9);
+    FieldInput(s, p, first, first + 2, text, 9, &click);
+    if (click) return 0;
     if (PenCoordinate(text, low, high, value)) return value;
   }
 }
@@ -160,8 +187,15 @@ int AskPenCoordinate(surface::Surface& s, CoreState& p, const char* prompt, int 
 
 void GoTo(surface::Surface& s, CoreState& p) {
   TogglePenCursor(s, p);
-  p.pen.x = AskPenCoordinate(s, p, "Horizontal position (2 to 637): ", kPenMinX, kPenMaxX);
-  p.pen.y = AskPenCoordinate(s, p, "Vertical position (10 to 347): ", kPenMinY, kPenMaxY);
+  std::optional<surface::MouseEvent> click;
+  int x = AskPenCoordinate(s, p, "Horizontal position (2 to 637): ", kPenMinX, kPenMaxX, click);
+  int y = click ? 0 : AskPenCoordinate(s, p, "Vertical position (10 to 347): ", kPenMinY, kPenMaxY, click);
+  if (click) {
+    x = std::clamp(click->x - 2, kPenMinX, kPenMaxX);
+    y = std::clamp(click->y - 2, kPenMinY, kPenMaxY);
+  }
+  p.pen.x = x;
+  p.pen.y = y;
   TogglePenCursor(s, p);
   ClearStatusLine(s);
 }

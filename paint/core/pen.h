@@ -46,10 +46,20 @@ std::optional<KeypadDirection> KeypadDirectionOf(const surface::KeyString& key);
 // Carries out one pen key; keys it does not know are ignored.
 void MovePen(surface::Surface& s, CoreState& p, const surface::KeyString& key);
 
+// Moves the pen so that its point comes to canvas pixel (x, y), or as near as
+// its range allows, by pen steps along a straight path, each drawn in the
+// mode in force as a pen key's step is: the same path by pen keys draws the
+// same pixels.
+void MovePenToPoint(surface::Surface& s, CoreState& p, int x, int y);
+
+// True for a point of the drawing area (below the status line).
+bool InDrawingArea(int y);
+
 // True for the keys the command loop hands to MovePen.
 bool IsPenKey(const surface::KeyString& key);
 
-// Asks for a position until a valid one is given and moves the pen there.
+// Asks for a position until a valid one is given, or a click on the drawing
+// area points at one, and moves the pen there without drawing.
 void GoTo(surface::Surface& s, CoreState& p);
 
 // The pen coordinate a typed position gives: its number minus 2, rounded

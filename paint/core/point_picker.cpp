@@ -20,11 +20,25 @@ bool IsPickerPenKey(const surface::KeyString& key) {
 }  // namespace
 
 PickResult PointPicker(surface::Surface& s, CoreState& p, std::string_view shown_prompt) {
+  using Kind = surface::MouseEvent::Kind;
   const surface::KeyString f3 = surface::ExtendedKey(surface::scan::kF1 + 2);
+  // The left button pressed on the drawing area in this picker: the pen
+  // follows the pointer until it is let go, which sets the point.
+  bool pressed = false;
   for (;;) {
     const int64_t pauses = p.macro.pauses;
-    surface::KeyString key = KeyReader(s, p.macro);
+    surface::Input in = InputReader(s, p.macro);
     if (p.macro.pauses != pauses) PrintAt(s, 1, 1, shown_prompt, true);
+    if (in.mouse) {
+      const surface::MouseEvent& e = in.event;
+      if (e.kind == Kind::Cancel) return PickResult::Cancelled;
+      if (e.kind == Kind::Press && InDrawingArea(e.y)) pressed = true;
+      if (!pressed || e.kind == Kind::Wheel) continue;
+      MovePenToPoint(s, p, e.x, e.y);
+      if (e.kind == Kind::Release) return PickResult::Set;
+      continue;
+    }
+    surface::KeyString key = std::move(in.key);
     if (key == surface::KeyString(1, surface::kTab)) {
       GoTo(s, p);
       key = " ";

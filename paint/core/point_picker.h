@@ -10,8 +10,10 @@ namespace paint {
 
 enum class PickResult { Set, Cancelled };
 
-// Reads keys until the user sets a point (Space or F3, or Tab and a typed
-// position) or cancels with Esc. The point is the pen position when it ends.
+// Reads keys until the user sets a point (Space or F3, Tab and a typed
+// position, or a click on the drawing area: the pen follows the pointer while
+// the left button is held and the point is set where it is let go) or cancels
+// with Esc or the right button. The point is the pen position when it ends.
 // Pen keys move the pen in the mode in force, so callers that must leave no
 // trace set Move first. `shown_prompt` is the status line the caller printed
 // at row 1 with end of line; the picker prints it again only when a "?" pause

@@ -65,21 +65,26 @@ std::string LeaveCopy(const std::string& state, const std::string& folder, const
 }
 
 // A change, a wait, and the run ends as if killed: the next run asks, and Y
-// gives the picture back exactly; a save then leaves no copy behind.
+// gives the picture back exactly; a save then leaves no copy behind. The
+// command loop keeps the copy while it waits for the mouse as for keys, so a
+// stroke drawn with the mouse comes back as it was drawn.
 TEST(WorkRecovery, KeptPictureIsOfferedAndComesBackWithY) {
-  PaintRun run;
-  run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, kDrawing + "<wait 3>", {kState});
-  ASSERT_EQ(run.result.status, 0) << run.result.output;
-  ASSERT_EQ(CopiesIn(run.dir + "/state").size(), 1u);
+  for (const std::string& drawing : {kDrawing, kPastTitle + "d <drag 322 182 362 202> "}) {
+    SCOPED_TRACE(drawing);
+    PaintRun run;
+    run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, drawing + "<wait 3>", {kState});
+    ASSERT_EQ(run.result.status, 0) << run.result.output;
+    ASSERT_EQ(CopiesIn(run.dir + "/state").size(), 1u);
 
-  run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, "<snap asked> y <Space> s PIC <Enter>", {kState});
-  ASSERT_EQ(run.result.status, 0) << run.result.output;
-  EXPECT_EQ(Trimmed(run.Row("asked", 8)), "                    ║  A picture was left unsaved here    ║");
-  EXPECT_EQ(Trimmed(run.Row("asked", 12)), "     Folder: " + Canonical(run.dir));
-  EXPECT_EQ(Trimmed(run.Row("asked", 13)).substr(0, 24), "     Copy made today at ");
-  EXPECT_EQ(Trimmed(run.Row("asked", 16)), "     Recover it? [ Y / N ]");
-  EXPECT_EQ(run.File("PIC.EGA"), SavedDirectly(kDrawing));
-  EXPECT_TRUE(CopiesIn(run.dir + "/state").empty()) << "saved work keeps no copy";
+    run.result = testing_support::RunProgram(KALMOTH_EXE, run.dir, "<snap asked> y <Space> s PIC <Enter>", {kState});
+    ASSERT_EQ(run.result.status, 0) << run.result.output;
+    EXPECT_EQ(Trimmed(run.Row("asked", 8)), "                    ║  A picture was left unsaved here    ║");
+    EXPECT_EQ(Trimmed(run.Row("asked", 12)), "     Folder: " + Canonical(run.dir));
+    EXPECT_EQ(Trimmed(run.Row("asked", 13)).substr(0, 24), "     Copy made today at ");
+    EXPECT_EQ(Trimmed(run.Row("asked", 16)), "     Recover it? [ Y / N ]");
+    EXPECT_EQ(run.File("PIC.EGA"), SavedDirectly(drawing));
+    EXPECT_TRUE(CopiesIn(run.dir + "/state").empty()) << "saved work keeps no copy";
+  }
 }
 
 // N gives the copy up; any other answer starts as before too but keeps the

@@ -35,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(!step.name.empty() && step.name.find_first_of("/\\.") == std::string::npos,
                 "a snapshot name cannot leave the snapshot folder");
         break;
+      case surface::ScriptStep::Kind::Mouse:
+        Require(!step.mouse.empty() && step.mouse.size() <= 3, "a mouse step is one to three events");
+        for (const surface::MouseEvent& e : step.mouse) {
+          surface::MouseEvent back;
+          Require(surface::ReadMouseKey(surface::MouseKey(e), back) && back.x == e.x && back.y == e.y &&
+                      back.kind == e.kind && back.notches == e.notches,
+                  "a mouse event is on the canvas and comes back whole from the type-ahead buffer");
+        }
+        break;
     }
   }
   // The one-string form must agree with the two-part form.

@@ -32,7 +32,8 @@ enum class StepKind {
   AnyScanCode,
   Wait,
   Idle,
-  Snap
+  Snap,
+  Mouse
 };
 
 struct StepWeight {
@@ -45,11 +46,14 @@ struct StepWeight {
 // so that questions get answered and screens left, and now and then Del, a
 // number and Enter, since some prompts ask again until they get a number in
 // range, and a name and Enter, so that name prompts save and load files the
-// storm saved before. Snapshots are rare: each costs a PNG.
+// storm saved before. Mouse events come as a hand makes them, anywhere on the
+// canvas: clicks, drags, the right button and the wheel. Snapshots are rare:
+// each costs a PNG.
 constexpr StepWeight kStepWeights[] = {
     {StepKind::Character, 4450},  {StepKind::Number, 400}, {StepKind::FileName, 150}, {StepKind::Space, 800},
     {StepKind::NamedKey, 3000},   {StepKind::Enter, 300},  {StepKind::Esc, 200},      {StepKind::AnyCharacter, 300},
     {StepKind::AnyScanCode, 200}, {StepKind::Wait, 100},   {StepKind::Idle, 97},      {StepKind::Snap, 3},
+    {StepKind::Mouse, 300},
 };
 
 StepKind PickKind(std::mt19937& random) {
@@ -95,6 +99,25 @@ std::string StormStep(std::mt19937& random, const std::vector<std::string>& name
                    std::to_string(hundredths % 10));
     }
     case StepKind::Idle: return Token("idle " + std::to_string(1 + Below(random, 30)));
+    case StepKind::Mouse: {
+      const auto point = [&] {
+        const uint32_t x = Below(random, 640);
+        return std::to_string(x) + " " + std::to_string(Below(random, 350));
+      };
+      switch (Below(random, 8)) {
+        case 0: {
+          // One after the other: the operands of + may be worked out in any order.
+          const std::string from = point();
+          return Token("drag " + from + " " + point());
+        }
+        case 1: return Token("rclick " + point());
+        case 2: {
+          const int notches = static_cast<int>(Below(random, 7)) - 3;
+          return Token("wheel " + std::to_string(notches == 0 ? 1 : notches));
+        }
+        default: return Token("click " + point());
+      }
+    }
     case StepKind::Snap: break;
   }
   // Three names only, so snapshots never pile up.

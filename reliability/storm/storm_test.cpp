@@ -71,7 +71,7 @@ TEST(StormScript, ParsesIntoItsStepsAndTypesEveryKeyOfTheScriptLanguage) {
     kinds.insert(step.kind);
     if (step.kind == surface::ScriptStep::Kind::Key) typed.insert(step.key);
   }
-  EXPECT_EQ(kinds.size(), 4u) << "keys, waits, idle spells and snapshots";
+  EXPECT_EQ(kinds.size(), 5u) << "keys, waits, idle spells, snapshots and mouse events";
   for (const std::string& token : storm::NamedKeyTokens()) {
     const std::vector<surface::ScriptStep> key = Parsed(token);
     ASSERT_EQ(key.size(), 1u) << token;

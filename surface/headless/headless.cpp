@@ -148,6 +148,10 @@ bool ReleaseKey(Surface& s, HeadlessRun& run, Ask ask) {
         s.keys.push_back(step->key);
         FinishStep(run);
         return true;
+      case ScriptStep::Kind::Mouse:
+        for (const MouseEvent& event : step->mouse) s.keys.push_back(MouseKey(event));
+        FinishStep(run);
+        return true;
     }
     FinishStep(run);
   }

@@ -30,8 +30,8 @@ struct HeadlessConfig {
 bool LoadHeadlessConfig(const Options& options, HeadlessConfig& config, std::string& error);
 
 // Attaches the headless front end to an initialised surface. The script's keys
-// enter the type-ahead buffer one at a time, when the program asks for a key
-// and the buffer is empty; snapshots of the script are written at that moment,
+// enter the type-ahead buffer one at a time (a mouse step's events together),
+// when the program asks for a key and the buffer is empty; snapshots of the script are written at that moment,
 // before the next key. A poll that finds no key moves the virtual clock 1 ms;
 // pauses and timed waits move it at once (a timed wait ends early at a key held
 // by <wait S>; <idle N> counts only polls). A blocking wait gets past every
@@ -55,6 +55,9 @@ SnapshotBuffersPtr MakeSnapshotBuffers();
 // caller's buffers; false, after a line on standard error, when they cannot
 // all be written.
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name, SnapshotBuffers& buffers);
+// Writes only the picture of what is shown, at 1:1 in its 16 colours, as the
+// PNG file `path` (through a temporary beside it); false when it cannot.
+bool WriteShownPicture(const Surface& s, const std::string& path);
 // The same with buffers of its own, for a snapshot now and then.
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name);
 

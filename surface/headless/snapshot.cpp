@@ -571,6 +571,37 @@ bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& 
   return WriteSnapshot(s, dir, name, *MakeSnapshotBuffers());
 }
 
+namespace {
+
+// The picture of what is shown as a PNG in scratch.png; `page` is the
+// graphics page shown (null for a text screen) and `only_attributes` whether
+// it holds attributes 0-15 alone.
+std::string_view ShownPng(const Surface& s, SnapshotBuffers& scratch, const uint8_t*& page, bool& only_attributes) {
+  uint32_t palette[16];
+  std::copy(std::begin(kPalette), std::end(kPalette), palette);
+  page = nullptr;
+  only_attributes = true;
+  if (s.mode == Mode::Graphics) {
+    palette[0] = kPalette[s.bg & 15];  // attribute 0 shows in the background colour
+    page = s.pages[static_cast<size_t>(s.visible_page)].data();
+    only_attributes = ScanGraphicsPage(page, scratch.FilteredRows(), scratch.set_pixels.data());
+  } else {
+    PackTextPage(s, scratch.FilteredRows());
+  }
+  return EncodePalettePng(scratch.FilteredRows(), palette, scratch.zlib, scratch.png);
+}
+
+}  // namespace
+
+bool WriteShownPicture(const Surface& s, const std::string& path) {
+  if (!ValidPages(s)) return false;
+  const SnapshotBuffersPtr scratch = MakeSnapshotBuffers();
+  const uint8_t* page = nullptr;
+  bool only_attributes = true;
+  const std::string_view png = ShownPng(s, *scratch, page, only_attributes);
+  return !png.empty() && Replace(path, png);
+}
+
 bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& name, SnapshotBuffers& scratch) {
   const std::string base = (std::filesystem::path(dir) / name).string();
   std::error_code ec;
@@ -579,18 +610,9 @@ bool WriteSnapshot(const Surface& s, const std::string& dir, const std::string& 
     std::fprintf(stderr, "snapshot %s: the surface has no visible page to show\n", name.c_str());
     return false;
   }
-  uint32_t palette[16];
-  std::copy(std::begin(kPalette), std::end(kPalette), palette);
   const uint8_t* page = nullptr;
   bool only_attributes = true;
-  if (s.mode == Mode::Graphics) {
-    palette[0] = kPalette[s.bg & 15];  // attribute 0 shows in the background colour
-    page = s.pages[static_cast<size_t>(s.visible_page)].data();
-    only_attributes = ScanGraphicsPage(page, scratch.FilteredRows(), scratch.set_pixels.data());
-  } else {
-    PackTextPage(s, scratch.FilteredRows());
-  }
-  const std::string_view png = EncodePalettePng(scratch.FilteredRows(), palette, scratch.zlib, scratch.png);
+  const std::string_view png = ShownPng(s, scratch, page, only_attributes);
   bool ok = !png.empty() && Replace(base + ".png", png);
   if (page) {
     ok = Replace(base + ".pgm", "P5\n640 350\n15\n", PgmPixels(page, only_attributes, scratch)) && ok;

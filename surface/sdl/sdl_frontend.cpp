@@ -3,19 +3,23 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "surface/desktop_clipboard.h"
+#include "surface/headless/headless.h"
 #include "surface/png/png_bytes.h"
 #include "surface/recovery_file.h"
 #include "surface/sdl/key_map.h"
+#include "surface/sdl/magnifier.h"
 #include "surface/sdl/tone.h"
 #include "surface/sdl/view_changes.h"
 #include "surface/sdl/window_geometry.h"
@@ -40,6 +44,10 @@ constexpr double kMaxToneTicks = 65535;  // the longest tone the speaker call ta
 constexpr double kMaxWaitSeconds = 1e7;
 constexpr int kMaxWindowSide = 16384;
 constexpr uint64_t kFrameWaitMs = 300;  // how long a window manager may take to tell its frame
+// Work that polls for keys between small steps (a dump's Esc after every
+// column) asks the window at most this often: asking costs more than a step.
+constexpr uint64_t kPollMs = 3;
+constexpr uint64_t kTitleNoticeMs = 4000;  // how long the title tells where a screenshot went
 constexpr const char* kHeadlessHint = "; run with --frontend=headless (and --keys=SCRIPT)";
 
 struct SdlState {
@@ -69,6 +77,15 @@ struct SdlState {
   ToneAudio audio;
   std::vector<SDL_Event> batch;
   std::vector<KeyString> typed;
+  uint64_t next_poll_ms = 0;
+  Magnifier magnifier;
+  // The left button went down on the canvas (in the magnifier's panel when
+  // `drag_in_panel`): its moves go to the program until it is let go, and
+  // the panel holds still meanwhile, so that the pointer keeps its pixel.
+  bool dragging = false;
+  bool drag_in_panel = false;
+  int last_drag_x = -1, last_drag_y = -1;
+  uint64_t title_reset_ms = 0;  // when the title stops telling of a screenshot
   // The desktop's clipboard on X; null elsewhere, where SDL's text clipboard serves.
   X11ClipboardHandle clipboard;
 
@@ -112,7 +129,8 @@ bool Blinking(const Surface& s) { return s.mode == Mode::Text && s.cursor_visibl
 bool ResizePicture(SdlState& st, int w, int h) {
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   st.picture_surface = nullptr;
-  SetPictureSize(st.picture, w, h, st.square_pixels);
+  SetPictureSize(st.picture, w, h, st.square_pixels, CanvasRoom(st.magnifier, w, h, st.square_pixels));
+  PlaceMagnifierPanel(st.magnifier, w, h, st.square_pixels);
   if (st.picture.pixels.empty()) return false;
   st.picture_surface =
       SDL_CreateRGBSurfaceWithFormatFrom(st.picture.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
@@ -120,17 +138,41 @@ bool ResizePicture(SdlState& st, int w, int h) {
   return st.picture_surface != nullptr;
 }
 
+// The canvas point the magnifier follows: the text cursor where one shows,
+// else the point the program names, else the middle.
+void FocusPoint(const Surface& s, int& x, int& y) {
+  if (s.mode == Mode::Text && s.cursor_visible) {
+    const int cell_h = s.rows == 43 ? 8 : 14, cell_w = s.cols == 40 ? 16 : 8;
+    x = (s.col - 1) * cell_w + cell_w / 2;
+    y = (s.row - 1) * cell_h + cell_h / 2;
+  } else if (s.focus_x >= 0 && s.focus_y >= 0) {
+    x = s.focus_x;
+    y = s.focus_y;
+  } else {
+    x = kWidth / 2;
+    y = kHeight / 2;
+  }
+}
+
+// The program's name and its note (e.g. the text's form) in the title.
+void ShowTitle(SdlState& st, const Surface& s) {
+  st.shown_title_note = s.title_note;
+  SDL_SetWindowTitle(st.window, (s.title_note.empty() ? st.title : st.title + " - " + s.title_note).c_str());
+}
+
 // Shows the surface when it changed. Only the cells or pixel rows that differ
 // from what the window shows are rendered, scaled and handed to the window,
 // so a blinking cursor or a typed key costs the pixels of a cell or two.
 void Present(SdlState& st, Surface& s) {
   if (!st.window) return;
-  if (s.title_note != st.shown_title_note) {
-    st.shown_title_note = s.title_note;
-    SDL_SetWindowTitle(st.window, (s.title_note.empty() ? st.title : st.title + " - " + s.title_note).c_str());
-  }
   const uint64_t start = SDL_GetPerformanceCounter();
   const uint64_t now_ms = NowMs();
+  // A screenshot's notice holds the title until its time is up.
+  if (st.title_reset_ms != 0 && now_ms >= st.title_reset_ms) {
+    st.title_reset_ms = 0;
+    ShowTitle(st, s);
+  }
+  if (st.title_reset_ms == 0 && s.title_note != st.shown_title_note) ShowTitle(st, s);
   const bool cursor = CursorOn(s, now_ms);
   if (!st.whole && st.shown_generation == s.generation && st.shown_cursor == cursor) {
     st.next_frame_ms = now_ms + kFrameMs;
@@ -154,6 +196,15 @@ void Present(SdlState& st, Surface& s) {
     for (const ChangedBand& band : bands) {
       RenderVisibleRows(s, st.canvas, cursor, band.top, band.bottom);
       const CanvasRect r = DrawCanvasRegion(st.picture, st.canvas.data(), band.left, band.top, band.right, band.bottom);
+      if (r.w > 0 && r.h > 0) st.changed.push_back({r.x, r.y, r.w, r.h});
+    }
+  }
+  if (st.magnifier.on) {
+    int fx = 0, fy = 0;
+    FocusPoint(s, fx, fy);
+    const bool moved = !(st.dragging && st.drag_in_panel) && CentreMagnifier(st.magnifier, fx, fy);
+    if (moved || !st.changed.empty()) {
+      const CanvasRect r = DrawMagnifier(st.magnifier, st.canvas.data(), st.picture);
       if (r.w > 0 && r.h > 0) st.changed.push_back({r.x, r.y, r.w, r.h});
     }
   }
@@ -234,8 +285,137 @@ void AnswerCloseRequest(SdlState& st, Surface& s) {
   st.whole = true;
 }
 
-// Takes in every waiting event (after `first`, when given): keys into the
-// type-ahead buffer, window changes and close requests.
+// The magnifier shown or hidden, its zoom or grid changed: laid out anew and
+// drawn whole at the next present.
+void ChangeMagnifier(SdlState& st) {
+  st.picture.w = st.picture.h = 0;
+  st.dragging = false;
+  st.whole = true;
+}
+
+// The canvas pixel under the window point (wx, wy): in the magnifier's panel
+// (`in_panel`) or the whole canvas. With `nearest` the point is taken to the
+// nearest pixel of the view `in_panel` names, as a drag off its edge is.
+bool PointerPixel(SdlState& st, int wx, int wy, bool nearest, bool& in_panel, int& x, int& y) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(st.window, &ww, &wh);
+  if (ww <= 0 || wh <= 0 || st.picture.w <= 0) return false;
+  // Window points and picture pixels differ where the desktop scales windows.
+  const int px = static_cast<int>(static_cast<long>(wx) * st.picture.w / ww);
+  const int py = static_cast<int>(static_cast<long>(wy) * st.picture.h / wh);
+  if (nearest) {
+    return in_panel ? MagnifiedPixel(st.magnifier, px, py, true, x, y) : CanvasPixelAt(st.picture, px, py, true, x, y);
+  }
+  in_panel = MagnifiedPixel(st.magnifier, px, py, false, x, y);
+  return in_panel || CanvasPixelAt(st.picture, px, py, false, x, y);
+}
+
+// A mouse event for the program, after the keys and events before it; a move
+// with the button held replaces the move before it when nothing came between.
+void SendMouse(SdlState& st, const MouseEvent& event) {
+  KeyString key = MouseKey(event);
+  MouseEvent last;
+  if (event.kind == MouseEvent::Kind::Drag && !st.typed.empty() && ReadMouseKey(st.typed.back(), last) &&
+      last.kind == MouseEvent::Kind::Drag) {
+    st.typed.back() = std::move(key);
+    return;
+  }
+  st.typed.push_back(std::move(key));
+}
+
+void HandleMouse(SdlState& st, const SDL_Event& e) {
+  using Kind = MouseEvent::Kind;
+  int x = 0, y = 0;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      bool in_panel = false;
+      if (!PointerPixel(st, e.button.x, e.button.y, false, in_panel, x, y)) return;
+      if (e.button.button == SDL_BUTTON_RIGHT) SendMouse(st, {Kind::Cancel, x, y, 0});
+      if (e.button.button != SDL_BUTTON_LEFT) return;
+      st.dragging = true;
+      st.drag_in_panel = in_panel;
+      st.last_drag_x = x;
+      st.last_drag_y = y;
+      SendMouse(st, {Kind::Press, x, y, 0});
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      if (!st.dragging || !PointerPixel(st, e.motion.x, e.motion.y, true, st.drag_in_panel, x, y)) return;
+      if (x == st.last_drag_x && y == st.last_drag_y) return;
+      st.last_drag_x = x;
+      st.last_drag_y = y;
+      SendMouse(st, {Kind::Drag, x, y, 0});
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !st.dragging) return;
+      st.dragging = false;
+      if (!PointerPixel(st, e.button.x, e.button.y, true, st.drag_in_panel, x, y)) return;
+      SendMouse(st, {Kind::Release, x, y, 0});
+      return;
+    case SDL_MOUSEWHEEL: {
+      int wx = 0, wy = 0;
+      SDL_GetMouseState(&wx, &wy);
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+      bool in_panel = false;
+      if (notches == 0 || !PointerPixel(st, wx, wy, false, in_panel, x, y)) return;
+      if (in_panel) {  // over the magnifier the wheel zooms it
+        st.magnifier.zoom = NextMagnifierZoom(st.magnifier.zoom, -notches);
+        ChangeMagnifier(st);
+        return;
+      }
+      SendMouse(st, {Kind::Wheel, x, y, notches});
+      return;
+    }
+    default: return;
+  }
+}
+
+// The canvas as it shows, at 1:1 in its colours, as PROGRAM-YYYY-MM-DD-HHMMSS.png
+// in the current folder; the title says where it went.
+void TakeScreenshot(SdlState& st, const Surface& s) {
+  std::string program;
+  for (const char c : st.title) program += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "-%Y-%m-%d-%H%M%S", &local);
+  std::string name = program + stamp + ".png";
+  // Two in one second: the later one gets a number.
+  for (int n = 2; std::filesystem::exists(name) && n < 100; ++n)
+    name = program + stamp + "-" + std::to_string(n) + ".png";
+  const bool saved = WriteShownPicture(s, name);
+  const std::string notice = st.title + (saved ? ": screenshot saved as " : ": cannot save the screenshot ") + name;
+  SDL_SetWindowTitle(st.window, notice.c_str());
+  st.title_reset_ms = NowMs() + kTitleNoticeMs;
+}
+
+// The window's own keys, which the programs never see: F12 and its
+// companions for the magnifier, PrintScreen (or Alt+F12) for a screenshot.
+// True when the key was one of them.
+bool WindowKey(SdlState& st, const Surface& s, const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const uint16_t mod = key.keysym.mod;
+  if (code == SDL_SCANCODE_PRINTSCREEN || (code == SDL_SCANCODE_F12 && (mod & KMOD_ALT))) {
+    if (!key.repeat) TakeScreenshot(st, s);
+    return true;
+  }
+  if (code != SDL_SCANCODE_F12) return false;
+  const bool ctrl = mod & KMOD_CTRL, shift = mod & KMOD_SHIFT;
+  if (ctrl && shift) {
+    if (!key.repeat) st.magnifier.grid = !st.magnifier.grid;
+  } else if (ctrl || shift) {
+    st.magnifier.zoom = NextMagnifierZoom(st.magnifier.zoom, ctrl ? 1 : -1);
+    st.magnifier.on = true;
+  } else if (!key.repeat) {
+    st.magnifier.on = !st.magnifier.on;
+  }
+  ChangeMagnifier(st);
+  return true;
+}
+
+// Takes in every waiting event (after `first`, when given): keys and mouse
+// events into the type-ahead buffer, window changes and close requests.
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
   // The clipboard's events are taken as they come: SDL reuses their message.
@@ -259,7 +439,11 @@ void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: close = true; break;
           // Keys let go elsewhere never report their release here.
-          case SDL_WINDOWEVENT_FOCUS_LOST: st.keys = KeyDecoder{}; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            st.keys = KeyDecoder{};
+            if (st.dragging) SendMouse(st, {MouseEvent::Kind::Release, st.last_drag_x, st.last_drag_y, 0});
+            st.dragging = false;
+            break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
@@ -277,16 +461,31 @@ void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
           st.keys.drop_text = true;
           break;
         }
+        if (WindowKey(st, s, e.key)) {
+          st.keys.drop_text = true;
+          break;
+        }
         DecodeKeyDown(st.keys, k.scancode, k.sym, k.mod, text, st.typed);
         break;
       }
       case SDL_KEYUP: DecodeKeyUp(st.keys, e.key.keysym.scancode, st.typed); break;
       case SDL_TEXTINPUT: DecodeText(st.keys, e.text.text, st.typed); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL: HandleMouse(st, e); break;
       default: break;
     }
   }
   for (KeyString& key : st.typed) {
-    if (s.keys.size() < kTypeAhead) s.keys.push_back(std::move(key));
+    MouseEvent event, waiting;
+    // A move of the button held replaces one still waiting right before it.
+    if (ReadMouseKey(key, event) && event.kind == MouseEvent::Kind::Drag && !s.keys.empty() &&
+        ReadMouseKey(s.keys.back(), waiting) && waiting.kind == MouseEvent::Kind::Drag) {
+      s.keys.back() = std::move(key);
+    } else if (s.keys.size() < kTypeAhead) {
+      s.keys.push_back(std::move(key));
+    }
   }
   // One request, however many events told of it, is answered once.
   if (close) AnswerCloseRequest(st, s);
@@ -529,8 +728,11 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   SDL_StartTextInput();
 
   s.front_end.poll = [st](Surface& surf) {
+    const uint64_t now = NowMs();
+    if (now < st->next_poll_ms) return;
+    st->next_poll_ms = now + kPollMs;
     HandleEvents(*st, surf, nullptr);
-    if (NowMs() >= st->next_frame_ms) Present(*st, surf);
+    if (now >= st->next_frame_ms) Present(*st, surf);
   };
   s.front_end.wait = [st](Surface& surf, double seconds) { WaitAndShow(*st, surf, seconds, true); };
   s.front_end.sleep = [st](Surface& surf, double seconds) { WaitAndShow(*st, surf, seconds, false); };

@@ -49,14 +49,41 @@ const uint32_t* ScaledCanvasRow(WindowPicture& p, const uint32_t* canvas, int ro
 
 }  // namespace
 
-void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels) {
+void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels, CanvasRect room) {
   p.w = std::max(w, 0);
   p.h = std::max(h, 0);
-  p.canvas = FitCanvas(p.w, p.h, square_pixels);
+  if (room.w <= 0 || room.h <= 0) room = {0, 0, p.w, p.h};
+  p.canvas = FitCanvas(room.w, room.h, square_pixels);
+  p.canvas.x += room.x;
+  p.canvas.y += room.y;
   p.columns = SharpAxisTaps(kWidth, p.canvas.w);
   p.rows = SharpAxisTaps(kHeight, p.canvas.h);
   p.pixels.assign(static_cast<size_t>(p.w) * p.h, 0);
   for (WindowPicture::ScaledRow& kept : p.scaled) kept.row = -1;
+}
+
+namespace {
+
+// The canvas pixel of output position `at` along one axis: the tap's pixel
+// that covers more than half of it.
+int CoveringPixel(const std::vector<AxisTap>& taps, int at) {
+  const AxisTap& t = taps[static_cast<size_t>(at)];
+  return t.weight > 128 ? t.second : t.first;
+}
+
+}  // namespace
+
+bool CanvasPixelAt(const WindowPicture& p, int px, int py, bool nearest, int& x, int& y) {
+  const CanvasRect& c = p.canvas;
+  if (c.w <= 0 || c.h <= 0 || p.columns.size() != static_cast<size_t>(c.w) ||
+      p.rows.size() != static_cast<size_t>(c.h)) {
+    return false;
+  }
+  const bool inside = px >= c.x && px < c.x + c.w && py >= c.y && py < c.y + c.h;
+  if (!inside && !nearest) return false;
+  x = CoveringPixel(p.columns, std::clamp(px - c.x, 0, c.w - 1));
+  y = CoveringPixel(p.rows, std::clamp(py - c.y, 0, c.h - 1));
+  return true;
 }
 
 CanvasRect DrawCanvasRegion(WindowPicture& p, const uint32_t* canvas, int left, int top, int right, int bottom) {

@@ -24,8 +24,14 @@ struct WindowPicture {
   ScaledRow scaled[2];
 };
 
-// Sizes the picture for an output of w x h, black everywhere (the bars).
-void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels);
+// Sizes the picture for an output of w x h, black everywhere (the bars),
+// with the canvas fitted into `room` (empty: the whole output).
+void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels, CanvasRect room = {});
+
+// The canvas pixel shown at picture pixel (px, py): the one that covers the
+// most of it. False outside the canvas's rectangle; with `nearest` a point
+// outside gives the nearest canvas pixel instead (false only without a canvas).
+bool CanvasPixelAt(const WindowPicture& p, int px, int py, bool nearest, int& x, int& y);
 
 // Redraws the part of the picture that shows canvas columns left..right and
 // rows top..bottom (inclusive) of `canvas` (kWidth x kHeight, 0x00RRGGBB).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "surface/headless/headless.h"
 
 namespace surface {
@@ -114,6 +116,33 @@ TEST(KeyScript, ControlSteps) {
   EXPECT_EQ(steps[2].name, "menu-1_b");
   EXPECT_EQ(steps[3].kind, Kind::Wait);
   EXPECT_DOUBLE_EQ(steps[3].seconds, 5);
+}
+
+TEST(KeyScript, MouseStepsGiveTheEventsOfAHand) {
+  using M = MouseEvent::Kind;
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("<click 0 349> <drag 639 0  5 6> <rclick 7 8> <wheel 3> <WHEEL -127>", steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 5u);
+  const auto events = [&](size_t i) {
+    std::vector<std::tuple<M, int, int, int>> out;
+    EXPECT_EQ(steps[i].kind, Kind::Mouse);
+    for (const MouseEvent& e : steps[i].mouse) out.emplace_back(e.kind, e.x, e.y, e.notches);
+    return out;
+  };
+  using E = std::vector<std::tuple<M, int, int, int>>;
+  EXPECT_EQ(events(0), (E{{M::Press, 0, 349, 0}, {M::Release, 0, 349, 0}}));
+  EXPECT_EQ(events(1), (E{{M::Press, 639, 0, 0}, {M::Drag, 5, 6, 0}, {M::Release, 5, 6, 0}}));
+  EXPECT_EQ(events(2), (E{{M::Cancel, 7, 8, 0}}));
+  EXPECT_EQ(events(3), (E{{M::Wheel, 0, 0, 3}}));
+  EXPECT_EQ(events(4), (E{{M::Wheel, 0, 0, -127}}));
+
+  for (const char* bad :
+       {"<click 640 0>", "<click 0 350>", "<click 1>", "<click 1 2 3>", "<drag 1 2 3>", "<click -1 0>", "<click x y>",
+        "<wheel 0>", "<wheel 128>", "<wheel>", "<wheel 1 2>", "<rclick 1 2 3 4>"}) {
+    EXPECT_FALSE(ParseKeyScript(bad, steps, error)) << bad;
+  }
 }
 
 TEST(KeyScript, ErrorsNameTheirLine) {

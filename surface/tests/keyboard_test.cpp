@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
+#include "scratch_dir.h"
 #include "surface/headless/headless.h"
 
 namespace surface {
@@ -29,6 +32,66 @@ TEST(Keyboard, NoFrontEndNeverBlocks) {
   EXPECT_EQ(PollKey(s), "a");
   EXPECT_EQ(WaitKeyFor(s, 1), (KeyString{'\0', 59}));
   EXPECT_EQ(WaitKeys(s), "c");
+}
+
+// Mouse events wait among the keys in order; only WaitInput gives them, and
+// the key reads pass over them, so no reader of keys takes one for a key.
+TEST(Keyboard, MouseEventsReachOnlyTheReadersThatTakeThem) {
+  Surface s;
+  InitSurface(s);
+  const MouseEvent press{MouseEvent::Kind::Press, 639, 349, 0};
+  const MouseEvent wheel{MouseEvent::Kind::Wheel, 0, 0, -5};
+  s.keys = {MouseKey(press), "a", MouseKey(wheel), MouseKey(press), "b", MouseKey(press)};
+  Input in = WaitInput(s);
+  ASSERT_TRUE(in.mouse);
+  EXPECT_TRUE(in.key.empty());
+  EXPECT_EQ(in.event.kind, MouseEvent::Kind::Press);
+  EXPECT_EQ(in.event.x, 639);
+  EXPECT_EQ(in.event.y, 349);
+  in = WaitInput(s);
+  EXPECT_FALSE(in.mouse);
+  EXPECT_EQ(in.key, "a");
+  in = WaitInput(s);
+  ASSERT_TRUE(in.mouse);
+  EXPECT_EQ(in.event.notches, -5);
+  EXPECT_EQ(WaitKeys(s), "b");
+  EXPECT_EQ(PollKey(s), "");
+  EXPECT_TRUE(s.keys.empty());
+
+  s.keys = {MouseKey(press), MouseKey(press)};
+  EXPECT_EQ(WaitKeyFor(s, 1), "");
+  // Coordinates off the canvas are brought onto it; a damaged event is no key and no event.
+  MouseEvent back;
+  ASSERT_TRUE(ReadMouseKey(MouseKey({MouseEvent::Kind::Drag, -5, 9999, 500}), back));
+  EXPECT_EQ(back.x, 0);
+  EXPECT_EQ(back.y, 349);
+  EXPECT_EQ(back.notches, 127);
+  s.keys = {KeyString("\0\x09\0\0\0\0\0", 7), "c"};
+  in = WaitInput(s);
+  EXPECT_FALSE(in.mouse);
+  EXPECT_EQ(in.key, "c");
+  EXPECT_FALSE(ReadMouseKey(ExtendedKey(255), back));
+}
+
+class KeyboardRecording : public ScratchDirTest {};
+
+// A recording holds the keys alone: a key script has no token for a single
+// press or release, and the keys replay as they were read without them.
+TEST_F(KeyboardRecording, MouseEventsAreLeftOutOfARecording) {
+  std::string error;
+  ASSERT_TRUE(StartKeyRecording(s_, "rec.keys", error)) << error;
+  const MouseEvent press{MouseEvent::Kind::Press, 10, 20, 0};
+  const MouseEvent release{MouseEvent::Kind::Release, 10, 20, 0};
+  s_.keys = {MouseKey(press), "a", MouseKey(release), ExtendedKey(scan::kF1), MouseKey(press), "b"};
+  EXPECT_TRUE(WaitInput(s_).mouse);
+  EXPECT_EQ(WaitInput(s_).key, "a");
+  EXPECT_TRUE(WaitInput(s_).mouse);
+  EXPECT_EQ(WaitKeys(s_), ExtendedKey(scan::kF1));
+  EXPECT_EQ(PollKey(s_), "b");  // passing over the press before it
+  std::ifstream in("rec.keys");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "# keys as they were read; replay with --keys=FILE\na\n<F1>\nb\n");
 }
 
 TEST(Keyboard, ReadLineEditsWithBackspaceAndIgnoresOtherKeys) {

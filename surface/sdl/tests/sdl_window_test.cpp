@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "surface/sdl/window_geometry.h"
+#include "surface/testing/program_run.h"
 
 // Questions for the X server, kept in their own file away from the X headers' macros.
 namespace sdl_test {
@@ -698,3 +702,188 @@ TEST_F(SdlWindow, ClosingWithUnsavedWorkAsksFirstAndCancelGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// How far apart two colours are (the sum of the squares of their differences).
+int ColourDistance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0}) {
+    const int diff = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    d += diff * diff;
+  }
+  return d;
+}
+
+}  // namespace
+
+// A click lands on the canvas pixel under the pointer, however the canvas is
+// shown. The stripes make that checkable from the screen alone: canvas rows
+// in the top half and columns in the bottom half are white when odd and blue
+// (attribute 0) when even, so the colour under the pointer tells which of two
+// neighbours it is on (where scaling mixes two, the one that covers more).
+TEST_F(SdlWindow, MouseEventsNameThePixelUnderThePointer) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--stripes", "--mouse"}));
+  const uint32_t white = 0xFFFFFF, blue = 0x0000AA, grid = 0x606060;
+  const struct {
+    const char* name;
+    std::vector<std::string> setup;  // xdotool arguments
+    int w, h;
+  } cases[] = {
+      {"1x", {}, 640, 480},
+      // Moved to the corner so that all of it is on the screen, where the pointer can go.
+      {"fractional scale with bars",
+       {"windowsize", "--sync", window_, "1003", "700", "windowmove", "--sync", window_, "0", "0"},
+       1003,
+       700},
+      {"full screen", {"key", "F11"}, 1280, 1024},
+      // Leaving full screen gives back the window of before.
+      {"magnifier beside the canvas", {"key", "F11", "key", "F12", "key", "ctrl+F12"}, 1003, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.setup.empty()) {
+      std::vector<std::string> args = {"xdotool"};
+      args.insert(args.end(), c.setup.begin(), c.setup.end());
+      RunTool(args);
+    }
+    ASSERT_TRUE(WaitForWindowSize(c.w, c.h));
+    const Ppm frame = Frame();
+    ASSERT_EQ(frame.w, c.w);
+    int checked = 0;
+    for (int i = 0; i < 24; ++i) {
+      const int wx = 3 + i * (c.w - 7) / 23;
+      const int wy = i % 2 == 0 ? c.h * 3 / 10 + i : c.h * 7 / 10 + i;
+      const uint32_t shown = frame.At(wx, wy);
+      RunTool({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click", "1"});
+      if (shown == 0) continue;  // a bar gives no event, which the next click's lines show
+      const std::vector<std::string> lines = LinesUntil("mouse release");
+      if (shown == grid) continue;  // the grid between magnified pixels shows no pixel to check
+      ASSERT_GE(lines.size(), 2u);
+      int px = -1, py = -1, rx = -1, ry = -1, notches = 0;
+      ASSERT_EQ(std::sscanf(lines[lines.size() - 2].c_str(), "mouse press %d %d %d", &px, &py, &notches), 3)
+          << lines[lines.size() - 2];
+      ASSERT_EQ(std::sscanf(lines.back().c_str(), "mouse release %d %d %d", &rx, &ry, &notches), 3);
+      EXPECT_EQ(rx, px);
+      EXPECT_EQ(ry, py);
+      const bool odd = (py < 175 ? py : px) % 2 == 1;
+      EXPECT_LE(ColourDistance(shown, odd ? white : blue), ColourDistance(shown, odd ? blue : white))
+          << "window " << wx << "," << wy << " shows " << std::hex << shown << std::dec << ", the event names " << px
+          << "," << py;
+      ++checked;
+    }
+    EXPECT_GE(checked, 16);
+  }
+  // The wheel over the canvas, towards the user, and a drag from it to past the window's edge.
+  RunTool({"xdotool", "mousemove", "--window", window_, "100", "300", "click", "5"});
+  const std::vector<std::string> wheel = LinesUntil("mouse wheel");
+  ASSERT_FALSE(wheel.empty());
+  EXPECT_EQ(wheel.back().substr(0, 11), "mouse wheel");
+  EXPECT_EQ(wheel.back().substr(wheel.back().size() - 2), " 1");
+  RunTool({"xdotool", "mousemove", "--window", window_, "100", "300", "mousedown", "1", "mousemove", "--window",
+           window_, "5000", "5000", "mouseup", "1"});
+  const std::vector<std::string> drag = LinesUntil("mouse release");
+  ASSERT_GE(drag.size(), 2u);
+  EXPECT_EQ(drag.back(), "mouse release 639 349 0");
+}
+
+namespace {
+
+using testing_support::ReadWholeFile;
+
+// The files in `dir` whose names start with `prefix`, sorted.
+std::vector<std::string> FilesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// PrintScreen and Alt+F12 write what the canvas shows at 1:1 in its colours,
+// named with the program and the time, whatever the window shows around it:
+// the magnifier changes nothing of it.
+TEST_F(SdlWindow, ScreenshotsHoldTheCanvasAsItIsWithTheMagnifierOnOrOff) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Type({"Print", "F12", "ctrl+F12", "p"});  // the frame shows the magnifier is on when the shot is taken
+  LinesUntil("frame ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the next shot is of another second
+  Type({"alt+F12", "p"});
+  LinesUntil("frame ");
+  const std::vector<std::string> shots = FilesStartingWith(dir_, "keyecho-");
+  ASSERT_EQ(shots.size(), 2u);
+  for (const std::string& name : shots) {
+    // keyecho-YYYY-MM-DD-HHMMSS.png
+    EXPECT_EQ(name.size(), std::string("keyecho-2027-01-02-093012.png").size()) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".png");
+  }
+  EXPECT_EQ(ReadWholeFile((dir_ / shots[0]).string()), ReadWholeFile((dir_ / shots[1]).string()));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir_ / shots[0]).c_str())) << image.message;
+  ASSERT_EQ(image.width, 640u);
+  ASSERT_EQ(image.height, 350u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const size_t i = (static_cast<size_t>(y) * 640 + x) * 3;
+      const uint32_t got = (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+      ASSERT_EQ(got, kQuarterRgb[y * 2 / 350][x * 4 / 640]) << x << "," << y;
+    }
+  }
+  const std::string title = RunTool({"xdotool", "getwindowname", window_});
+  EXPECT_NE(title.find("KEYECHO: screenshot saved as " + shots[1]), std::string::npos) << title;
+}
+
+// The magnifier follows the text cursor: the pixel named by a click at one
+// place of the panel moves on with the cursor.
+TEST_F(SdlWindow, MagnifierFollowsTheCursor) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--echo", "--mouse"}));
+  const auto pixel_at_panel_middle = [&] {
+    // The panel is the window's right half; its middle is at (480, 240).
+    RunTool({"xdotool", "mousemove", "--window", window_, "480", "240", "click", "1"});
+    const std::vector<std::string> lines = LinesUntil("mouse release");
+    int x = -1, y = -1, notches = 0;
+    if (lines.empty() || std::sscanf(lines.back().c_str(), "mouse release %d %d %d", &x, &y, &notches) != 3) {
+      ADD_FAILURE() << "no release";
+    }
+    return x;
+  };
+  Type({"F12"});
+  Type(std::vector<std::string>(30, "a"));
+  LinesUntil("key 61");
+  const int before = pixel_at_panel_middle();
+  Type(std::vector<std::string>(20, "a"));
+  for (int i = 0; i < 20; ++i) LinesUntil("key 61");
+  const int after = pixel_at_panel_middle();
+  // Twenty cells of 8 pixels on.
+  EXPECT_EQ(after - before, 160);
+  // Off again, the window shows the whole canvas across: a click there names the pixel of the whole view.
+  Type({"F12"});
+  RunTool({"xdotool", "mousemove", "--window", window_, "480", "240", "click", "1"});
+  EXPECT_EQ(LinesUntil("mouse release").back(), "mouse release 480 175 0");
+}
+
+// Work that polls for Esc between small steps, as a screen dump does after
+// every column, still sees it at once in the window though the window is asked
+// only every few milliseconds: it stops in the band it is in, or the next.
+TEST_F(SdlWindow, EscStopsADumpWithinABand) {
+  ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1"}));
+  Type({"z"});
+  LinesUntil("band 2");
+  Type({"Escape"});
+  const std::vector<std::string> lines = LinesUntil("stopped");
+  ASSERT_FALSE(lines.empty());
+  int last_band = 2;
+  for (const std::string& line : lines) std::sscanf(line.c_str(), "band %d", &last_band);
+  int stopped = 0;
+  ASSERT_EQ(std::sscanf(lines.back().c_str(), "stopped %d", &stopped), 1) << lines.back();
+  EXPECT_EQ(stopped, last_band + 1);
+  EXPECT_LE(stopped, 4) << "Esc was typed during band 3";
+}
