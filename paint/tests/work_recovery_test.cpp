@@ -41,20 +41,11 @@ std::string SavedDirectly(const std::string& keys) {
   return control.File("PIC.EGA");
 }
 
-// A process id that is certainly no longer running: a child that has ended.
-long EndedProcessId() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
-
 // A copy as a run that is gone would have left it in `state` for `folder`.
 std::string LeaveCopy(const std::string& state, const std::string& folder, const std::string& bytes_or_parts,
                       const std::vector<surface::RecoveryPart>& parts = {}) {
   std::filesystem::create_directories(state);
-  const long pid = EndedProcessId();
+  const long pid = testing_support::EndedProcessId();
   std::string tag = folder;
   std::replace(tag.begin(), tag.end(), '/', '%');
   const std::string path = state + "/kalmoth-" + tag + "-" + std::to_string(pid) + ".recovery";

@@ -101,4 +101,12 @@ std::vector<uint8_t> SnapshotPixels(const std::string& dir, const std::string& n
   return std::vector<uint8_t>(data.begin() + static_cast<long>(header.size()), data.end());
 }
 
+long EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
 }  // namespace testing_support

@@ -35,6 +35,8 @@ RunResult RunProgram(const std::string& exe, const std::string& dir, const std::
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
+// A process id that is certainly no longer running: a child that has ended.
+long EndedProcessId();
 
 // The rows of snapshot NAME.txt (UTF-8, one string per row, line ends removed).
 std::vector<std::string> SnapshotText(const std::string& dir, const std::string& name);

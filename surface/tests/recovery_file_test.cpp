@@ -20,15 +20,6 @@ namespace {
 using testing_support::PathExists;
 using testing_support::ReadWholeFile;
 
-// A process id that is certainly no longer running: a child that has ended.
-long EndedProcessId() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
-
 const std::vector<RecoveryPart> kParts = {{"picture", std::string("\0\x01\n\nend \xFF", 9)}, {"tiles", ""}};
 
 TEST(RecoveryFile, ReadsBackWhatWasWritten) {
@@ -74,7 +65,7 @@ class RecoveryFiles : public ScratchDirTest {
   // A file as a run that ended would have left it, under its name.
   std::string Leave(const std::string& program, const std::string& folder, const std::string& made,
                     const std::string& bytes_or_empty = "") {
-    const long pid = EndedProcessId();
+    const long pid = testing_support::EndedProcessId();
     std::string tag = folder;
     std::replace(tag.begin(), tag.end(), '/', '%');
     const std::string path = s_.state_dir + "/" + program + "-" + tag + "-" + std::to_string(pid) + ".recovery";
