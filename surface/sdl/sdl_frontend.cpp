@@ -189,7 +189,7 @@ void Present(SdlState& st, Surface& s) {
   st.changed.clear();
   if (st.whole || all_changed) {
     RenderVisible(s, st.canvas, cursor);
-    std::fill(st.picture.pixels.begin(), st.picture.pixels.end(), 0);
+    ClearOutsideCanvas(st.picture);
     DrawCanvasRegion(st.picture, st.canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
     st.changed.push_back({0, 0, st.picture.w, st.picture.h});
   } else {
@@ -747,7 +747,10 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.take_from_desktop_clipboard = [st](Surface& surf, DesktopContent& content) {
     return TakeFromClipboard(*st, surf, content);
   };
-  Present(*st, s);
+  // Nothing is presented yet: the program draws its first screen and shows
+  // it at its first wait (or after a frame interval of longer work), so the
+  // window is drawn once, not first black and then again.
+  st->next_frame_ms = NowMs() + st->frame_interval_ms;
   return true;
 }
 
