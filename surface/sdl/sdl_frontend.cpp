@@ -640,6 +640,18 @@ void PreferTheNamedDisplay() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
+// Without a session bus SDL's start-up would try to launch one (a fork and a
+// search of PATH for a launcher) only to find none: while SDL starts, it is
+// told that there is none. Where a bus is there, or said to be, nothing changes.
+// True when the variable was set and is to be taken back.
+bool SayThereIsNoSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error)) return false;
+  return setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+}
+
 // The frame a window manager puts around the window, once it has said so
 // (shortly after the window is shown); zeros without a manager or a frame.
 void WaitForFrame(SdlState& st, int& top, int& left, int& bottom, int& right) {
@@ -681,7 +693,11 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // Before the first request to X: one it refuses (a focus or grab that loses
   // a race with the window manager) must not end the program.
   IgnoreXRequestErrors();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool no_bus_said = SayThereIsNoSessionBus();
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  // Programs the shell starts find the environment as it was.
+  if (no_bus_said) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (started != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
     SDL_Quit();
     return false;
