@@ -35,6 +35,7 @@ constexpr auto kGiveUp = std::chrono::seconds(10);
 // repeat would type it, the same on every display.
 constexpr const char* kScrollKeys = "125";
 constexpr const char* kRepeatMs = "40";
+constexpr auto kWorkOff = std::chrono::milliseconds(300);
 
 // The process and all its descendants.
 void ProcessTree(pid_t pid, std::vector<pid_t>& out) {
@@ -159,9 +160,10 @@ void BM_XtermCatStartToIdle(benchmark::State& state) { TimeStartToIdle(state, {"
 BENCHMARK(BM_XtermCatStartToIdle)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The processor time the process tree takes while Down is held in the window
-// named `title` (kScrollKeys presses kRepeatMs apart) and until the keys are
-// worked off, the median of kScrollRuns; the time is reported as the figure.
-void ScrollCpu(benchmark::State& state, const std::vector<std::string>& argv, const std::string& title, bool xterm) {
+// named `title` (kScrollKeys presses kRepeatMs apart) and kWorkOff after,
+// after `first_keys` (xdotool keys, or none) and kWorkOff; the median of kScrollRuns, reported as the figure's time.
+void ScrollCpu(benchmark::State& state, const std::vector<std::string>& argv, const std::string& title,
+               const std::string& first_keys, bool xterm) {
   const std::string missing = Missing(xterm, true);
   if (!missing.empty()) {
     state.SkipWithError(missing.c_str());
@@ -171,8 +173,9 @@ void ScrollCpu(benchmark::State& state, const std::vector<std::string>& argv, co
   testing_support::WriteWholeFile(folder.path + "/text.txt", bench::LongTextWithTabs());
   std::vector<std::string> args = argv;
   args.push_back("text.txt");
-  const std::string hold = "xdotool search --sync --name '" + title + "' windowfocus --sync key --repeat " +
-                           kScrollKeys + " --repeat-delay " + kRepeatMs + " Down";
+  const std::string focus = "xdotool search --sync --name '" + title + "' windowfocus --sync";
+  const std::string first = focus + (first_keys.empty() ? "" : " key " + first_keys);
+  const std::string hold = focus + " key --repeat " + kScrollKeys + " --repeat-delay " + kRepeatMs + " Down";
   for (auto _ : state) {
     std::vector<double> runs;
     for (int run = 0; run < kScrollRuns; ++run) {
@@ -182,10 +185,13 @@ void ScrollCpu(benchmark::State& state, const std::vector<std::string>& argv, co
         state.SkipWithError(("a start of " + argv[0] + " never became idle").c_str());
         return;
       }
+      // The editing screen's cursor blinks, so it is never idle: the keys are
+      // given a fixed time to be worked off instead.
+      const bool ready = std::system(first.c_str()) == 0;
+      std::this_thread::sleep_for(kWorkOff);
       const long long before = TreeCpuNs(pid);
-      const int status = std::system(hold.c_str());
-      // The keys still queued are worked off before the figure is read.
-      SecondsToIdle(pid, Clock::now());
+      const int status = ready ? std::system(hold.c_str()) : -1;
+      std::this_thread::sleep_for(kWorkOff);
       const long long after = TreeCpuNs(pid);
       Stop(pid);
       if (status != 0) {
@@ -200,7 +206,8 @@ void ScrollCpu(benchmark::State& state, const std::vector<std::string>& argv, co
 }
 
 void BM_EditorWindowScrollCpu(benchmark::State& state) {
-  ScrollCpu(state, {RONDELY_PATH, "--frontend=sdl"}, "^RONDELY", false);
+  // E leaves the main menu for the editing screen.
+  ScrollCpu(state, {RONDELY_PATH, "--frontend=sdl"}, "^RONDELY", "e", false);
 }
 BENCHMARK(BM_EditorWindowScrollCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +216,7 @@ void BM_VimInXtermScrollCpu(benchmark::State& state) {
     state.SkipWithError("vim is not installed (scripts/install-deps.sh bench)");
     return;
   }
-  ScrollCpu(state, {"xterm", "-T", "VIMSCROLL", "-e", VIM_PATH, "-u", "NONE", "-N"}, "^VIMSCROLL$", true);
+  ScrollCpu(state, {"xterm", "-T", "VIMSCROLL", "-e", VIM_PATH, "-u", "NONE", "-N"}, "^VIMSCROLL$", "", true);
 }
 BENCHMARK(BM_VimInXtermScrollCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
