@@ -63,7 +63,7 @@ test: deps
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The benchmark program of this build's release configuration, with what its
-# references need (the install script's bench group: OpenCV and vim); it ends
+# references need (the install script's bench group: OpenCV, vim and xterm); it ends
 # with each figure's ratio to its reference.
 bench:
 	@./scripts/install-deps.sh bench

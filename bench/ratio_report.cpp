@@ -32,6 +32,9 @@ std::span<const RatioPair> ReportedPairs() {
       {"text and pictures printed in the window", "BM_PrintTextWithPicturesInTheWindow",
        "BM_PrintTextWithPicturesHeadless"},
       {"whole dump in the window", "BM_WholeLandscapeDumpInTheWindow", "BM_WholeLandscapeDumpToNullPrinter"},
+      {"editor window start to idle", "BM_EditorWindowStartToIdle", "BM_XtermCatStartToIdle"},
+      {"paint window start to idle", "BM_PaintWindowStartToIdle", "BM_XtermCatStartToIdle"},
+      {"editor CPU, Down held in the window", "BM_EditorWindowScrollCpu", "BM_VimInXtermScrollCpu"},
       {"dump bands polling in the window", "BM_LongestBandStreamPollingWindow", "BM_LongestBandStreamPollingHeadless"},
   };
   return kPairs;

@@ -15,9 +15,10 @@ libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb
 clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils \
 lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
-# the programs against: OpenCV's flood fill and vim's load and save. Nothing
+# the programs against: OpenCV's flood fill, vim's load and save, and xterm
+# (with cat, and vim in it) beside the window's start and scrolling. Nothing
 # else needs them.
-BENCH_PACKAGES="libopencv-dev vim"
+BENCH_PACKAGES="libopencv-dev vim xterm"
 if [ "${1:-}" = "bench" ]; then
   PACKAGES="$PACKAGES $BENCH_PACKAGES"
 fi

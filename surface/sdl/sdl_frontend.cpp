@@ -189,7 +189,7 @@ void Present(SdlState& st, Surface& s) {
   st.changed.clear();
   if (st.whole || all_changed) {
     RenderVisible(s, st.canvas, cursor);
-    std::fill(st.picture.pixels.begin(), st.picture.pixels.end(), 0);
+    ClearOutsideCanvas(st.picture);
     DrawCanvasRegion(st.picture, st.canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
     st.changed.push_back({0, 0, st.picture.w, st.picture.h});
   } else {
@@ -640,6 +640,18 @@ void PreferTheNamedDisplay() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
+// Without a session bus SDL's start-up would try to launch one (a fork and a
+// search of PATH for a launcher) only to find none: while SDL starts, it is
+// told that there is none. Where a bus is there, or said to be, nothing changes.
+// True when the variable was set and is to be taken back.
+bool SayThereIsNoSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error)) return false;
+  return setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+}
+
 // The frame a window manager puts around the window, once it has said so
 // (shortly after the window is shown); zeros without a manager or a frame.
 void WaitForFrame(SdlState& st, int& top, int& left, int& bottom, int& right) {
@@ -681,7 +693,11 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // Before the first request to X: one it refuses (a focus or grab that loses
   // a race with the window manager) must not end the program.
   IgnoreXRequestErrors();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool no_bus_said = SayThereIsNoSessionBus();
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  // Programs the shell starts find the environment as it was.
+  if (no_bus_said) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (started != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
     SDL_Quit();
     return false;
@@ -747,7 +763,10 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   s.front_end.take_from_desktop_clipboard = [st](Surface& surf, DesktopContent& content) {
     return TakeFromClipboard(*st, surf, content);
   };
-  Present(*st, s);
+  // Nothing is presented yet: the program draws its first screen and shows
+  // it at its first wait (or after a frame interval of longer work), so the
+  // window is drawn once, not first black and then again.
+  st->next_frame_ms = NowMs() + st->frame_interval_ms;
   return true;
 }
 

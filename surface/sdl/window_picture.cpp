@@ -73,6 +73,22 @@ int CoveringPixel(const std::vector<AxisTap>& taps, int at) {
 
 }  // namespace
 
+void ClearOutsideCanvas(WindowPicture& p) {
+  const CanvasRect& c = p.canvas;
+  if (p.pixels.size() != static_cast<size_t>(p.w) * p.h) return;
+  const int x0 = std::clamp(c.x, 0, p.w), x1 = std::clamp(c.x + c.w, x0, p.w);
+  const int y0 = std::clamp(c.y, 0, p.h), y1 = std::clamp(c.y + c.h, y0, p.h);
+  uint32_t* const pixels = p.pixels.data();
+  const size_t w = static_cast<size_t>(p.w);
+  std::fill(pixels, pixels + static_cast<size_t>(y0) * w, 0u);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = pixels + static_cast<size_t>(y) * w;
+    std::fill(row, row + x0, 0u);
+    std::fill(row + x1, row + w, 0u);
+  }
+  std::fill(pixels + static_cast<size_t>(y1) * w, pixels + p.pixels.size(), 0u);
+}
+
 bool CanvasPixelAt(const WindowPicture& p, int px, int py, bool nearest, int& x, int& y) {
   const CanvasRect& c = p.canvas;
   if (c.w <= 0 || c.h <= 0 || p.columns.size() != static_cast<size_t>(c.w) ||

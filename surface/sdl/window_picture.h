@@ -28,6 +28,10 @@ struct WindowPicture {
 // with the canvas fitted into `room` (empty: the whole output).
 void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels, CanvasRect room = {});
 
+// Blackens the picture outside the canvas's rectangle (the bars, and the
+// magnifier's panel before it is drawn); the canvas itself is left as it is.
+void ClearOutsideCanvas(WindowPicture& p);
+
 // The canvas pixel shown at picture pixel (px, py): the one that covers the
 // most of it. False outside the canvas's rectangle; with `nearest` a point
 // outside gives the nearest canvas pixel instead (false only without a canvas).
