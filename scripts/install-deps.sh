@@ -10,11 +10,11 @@ set -e
 # emscripten with node-acorn builds `make web`, and chromium with nodejs and
 # puppeteer-core (from npm, below) drive the page in its test; xclip is the
 # other desktop program in the clipboard's window tests; mold links the test
-# programs faster.
+# programs faster and ninja-build schedules make test's build.
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
 clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils \
-lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip mold"
+lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip mold ninja-build"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
 # the programs against: OpenCV's flood fill and vim's load and save. Nothing
 # else needs them.
