@@ -33,12 +33,13 @@ done
 command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
 # The page's test drives Chromium with puppeteer-core, installed beside it
-# from npm at the version its lock file names (it downloads no browser).
+# from npm at the version its lock file names (it downloads no browser); the
+# lock file's hashes make npm's own cache as good as the registry, and quicker.
 install_page_test_modules() {
   here=$(cd "$(dirname "$0")/.." && pwd)
   [ -d "$here/web/tests/node_modules/puppeteer-core" ] && return 0
   if [ "${1:-}" = "bench" ]; then return 0; fi
-  npm ci --prefix "$here/web/tests" --no-audit --no-fund --loglevel=error >/dev/null
+  npm ci --prefix "$here/web/tests" --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null
 }
 
 if [ -z "$missing" ]; then
