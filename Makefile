@@ -57,10 +57,17 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# A new test build uses Ninja, which starts each test program's compiles
+# beside the programs it runs; a folder made before keeps its build tool.
+# Most tests spend their time waiting on the programs, windows and servers
+# they start (ctest -j15 keeps about five cores busy), so ctest runs half as
+# many again as JOBS.
+TEST_JOBS ?= $(shell expr $(JOBS) \* 3 / 2)
+TEST_GENERATOR = $(if $(wildcard $(TEST_DIR)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 test: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DKALMOTH_WERROR=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) $(TEST_GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DKALMOTH_WERROR=ON -DWEB_BUILD_JOBS=$(JOBS) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The benchmark program of this build's release configuration, with what its
 # references need (the install script's bench group: OpenCV, vim and xterm); it ends

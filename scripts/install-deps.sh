@@ -9,11 +9,12 @@ set -e
 # package that `make deb` builds (dpkg-shlibdeps computes its dependencies);
 # emscripten with node-acorn builds `make web`, and chromium with nodejs and
 # puppeteer-core (from npm, below) drive the page in its test; xclip is the
-# other desktop program in the clipboard's window tests.
+# other desktop program in the clipboard's window tests; mold links the test
+# programs faster and ninja-build schedules make test's build.
 PACKAGES="build-essential cmake pkg-config clang-format googletest libgtest-dev libgmock-dev \
 libbenchmark-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux gzip xvfb xdotool xauth \
 clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev poppler-utils \
-lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip"
+lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip mold ninja-build"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
 # the programs against: OpenCV's flood fill, vim's load and save, and xterm
 # (with cat, and vim in it) beside the window's start and scrolling. Nothing
@@ -33,12 +34,13 @@ done
 command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
 # The page's test drives Chromium with puppeteer-core, installed beside it
-# from npm at the version its lock file names (it downloads no browser).
+# from npm at the version its lock file names (it downloads no browser); the
+# lock file's hashes make npm's own cache as good as the registry, and quicker.
 install_page_test_modules() {
   here=$(cd "$(dirname "$0")/.." && pwd)
   [ -d "$here/web/tests/node_modules/puppeteer-core" ] && return 0
   if [ "${1:-}" = "bench" ]; then return 0; fi
-  npm ci --prefix "$here/web/tests" --no-audit --no-fund --loglevel=error >/dev/null
+  npm ci --prefix "$here/web/tests" --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null
 }
 
 if [ -z "$missing" ]; then

@@ -12,8 +12,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 // The pen starts at (320, 180): the figures are centred on the pen point.
 constexpr int kCx = 322;
 constexpr int kCy = 182;

@@ -17,7 +17,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 // The arrows 24-27 of code page 437 as the snapshot text shows them.
 const std::string kDragPrompt = "\xE2\x86\x91\xE2\x86\x93\xE2\x86\x92\xE2\x86\x90Move     [SPACEBAR] Put down.";
 constexpr int kWidth = 640;

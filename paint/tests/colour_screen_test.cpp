@@ -16,8 +16,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 // A graphics page as the paint program sets it up, driven by a key script.
 struct CommandRig {
   surface::Surface s;

@@ -10,7 +10,6 @@
 namespace paint_test {
 namespace {
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kBanner = "Type EXIT to return to program...";
 const std::string kPrompt = "DOS Command:>";
 

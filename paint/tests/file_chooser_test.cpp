@@ -17,7 +17,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 constexpr std::array<int, 5> kSlotColumns = {1, 16, 31, 46, 61};
 
 // A whole-screen picture of one pixel of attribute 14 at (x, 8), so that a

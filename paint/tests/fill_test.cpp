@@ -14,8 +14,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 int At(const std::vector<uint8_t>& page, int x, int y) { return page[static_cast<size_t>(y * 640 + x)]; }
 
 // The attribute a tile gives the page pixel (x, y).

@@ -9,8 +9,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 std::vector<Dot> BoxOutline(int x1, int y1, int x2, int y2, int attr) {
   std::vector<Dot> dots = DotRow(x1, x2, y1, attr);
   const std::vector<Dot> bottom = DotRow(x1, x2, y2, attr);

@@ -7,7 +7,6 @@
 namespace paint_test {
 namespace {
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kRight = std::string(1, '\0') + char(77);
 const std::string kPausePrompt = "Strike any key to continue or [Esc] to end macro program ...";
 

@@ -9,7 +9,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kMainLabels = "    Pen      Shapes   Disk/print    Edit       Graph      Quit       eXit    ";
 const std::string kPenLabels = "   Move       Draw       Erase      Color    Pen width  Blank pen    eXit    ";
 const std::string kShapesLabels = "  Circle    Rectangle   Ellipse      Arc       Line     Type text    eXit    ";

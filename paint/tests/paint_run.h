@@ -16,6 +16,8 @@ namespace paint_test {
 
 // The key that dismisses the title screen of a start without a macro.
 inline const std::string kPastTitle = "<Space> ";
+// The drawing screen's status line when no tool is chosen.
+inline const std::string kStatus = "H: Help      [Esc]: Menu       ";
 
 struct PaintRun {
   testing_support::ScratchFolder folder{"kalmoth"};

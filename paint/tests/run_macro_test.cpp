@@ -9,7 +9,6 @@
 namespace paint_test {
 namespace {
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kRight = std::string(1, '\0') + char(77);
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below

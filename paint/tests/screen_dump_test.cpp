@@ -15,7 +15,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kPrintLabels = " Portrait   Landscape  Configure  Form feed    eXit    ";
 const std::string kTypeLabels = "   9 pin     24 pin      eXit    ";
 const std::string kPrinterMessage = "Printer is off line. Strike any key to continue program.";

@@ -21,7 +21,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kNamePrompt = "File Name (Strike [ENTER] without typing name to exit): ";
 const std::string kBlockCursor = "\xE2\x96\x88";  // the field cursor, read back as a full block
 constexpr int kWidth = 640;

@@ -23,7 +23,6 @@ namespace {
 using paint::Padded;
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
 const std::string kKeyLine = "  [ESC]=Exit  [PgUp]=Previous  [Home]=First  [End]=Last  [Any other key]=Next";
 const std::string kListPrompt = "Type in screen file names in the display order.  Strike [ESC] when done.";
 // Into the slide show, then the chooser's first slide file.

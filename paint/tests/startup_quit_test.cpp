@@ -12,8 +12,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 std::string Record(const std::string& file, int record) {
   return file.substr(static_cast<size_t>(record - 1) * 32, 32);
 }

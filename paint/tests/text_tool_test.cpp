@@ -12,8 +12,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 // A character typed at (x, y): its glyph in the pen colour, the rest of the cell black.
 struct Typed {
   uint8_t ch;

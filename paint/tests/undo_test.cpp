@@ -15,8 +15,6 @@ namespace {
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
-const std::string kStatus = "H: Help      [Esc]: Menu       ";
-
 std::string Int16(int v) {
   const auto u = static_cast<uint16_t>(v);
   return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
