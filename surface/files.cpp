@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "surface/cp437.h"
+#include "surface/paths.h"
 #include "surface/save_journal.h"
 #include "surface/surface.h"
 
@@ -114,12 +115,6 @@ bool NameBefore(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 // The entry of `dir` that is `component` ignoring case (an exact match wins;
 // among several others the first in name order), or empty when none is.
 std::string MatchInDirectory(const std::string& dir, const std::string& component) {
@@ -140,18 +135,6 @@ std::string MatchInDirectory(const std::string& dir, const std::string& componen
   }
   closedir(d);
   return exact ? component : best;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // ---------------------------------------------------------------- modes
@@ -230,13 +213,7 @@ int OpenWithoutWaiting(const std::string& path, int flags, mode_t mode = 0) {
 }
 
 // Waits for the disk to hold the folder entry of `path` (a rename, a new file).
-void SyncFolderOf(const std::string& path) {
-  const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-}
+void SyncFolderOf(const std::string& path) { SyncFolder(DirectoryOf(path)); }
 
 // Where a link that leads nowhere would have its file: the name at the end of
 // its chain of links, each relative target taken from the folder of its link.
@@ -309,7 +286,7 @@ bool OpenReplacement(Surface& s, DosFile& f, const std::string& path) {
   }
   // The temporary's name tells its writer, so one left by a killed writer can be told and swept up.
   SweepLeftovers(s, DirectoryOf(target));
-  std::string temp = WriterTemplate(JoinPath(DirectoryOf(target), BaseOf(target)), "tmp");
+  std::string temp = WriterTemplate(target, "tmp");
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     ReportErrno(s, errno);

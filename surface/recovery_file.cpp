@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "surface/cp437.h"
+#include "surface/paths.h"
 
 namespace surface {
 
@@ -31,11 +32,6 @@ constexpr std::string_view kDamagedSuffix = ".damaged";
 constexpr size_t kLongestFolderTag = 160;
 // No copy is larger than the work it copies: a larger file is no recovery file.
 constexpr size_t kLargestFile = size_t{16} << 20;
-
-std::string Join(const std::string& dir, std::string_view name) {
-  if (dir.empty() || dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
-}
 
 std::string FolderTag(const std::string& folder) {
   std::string tag = folder;
@@ -192,14 +188,6 @@ const std::string* RecoveredWork::Part(std::string_view name) const {
   return nullptr;
 }
 
-std::string WorkingFolder() {
-  char* cwd = getcwd(nullptr, 0);
-  if (!cwd) return {};
-  std::string folder = cwd;
-  std::free(cwd);
-  return folder;
-}
-
 void KeepWork(Surface& s, std::string_view program, std::function<uint64_t()> fingerprint,
               std::function<std::vector<RecoveryPart>()> contents) {
   s.work.fingerprint = std::move(fingerprint);
@@ -258,7 +246,7 @@ void WriteRecoveryCopy(Surface& s) {
   WorkKeeping& w = s.work;
   if (!Keeping(s) || !w.contents) return;
   if (w.path.empty())
-    w.path = Join(s.state_dir, NamePrefix(w.program, w.folder) + std::to_string(getpid())) + std::string(kSuffix);
+    w.path = JoinPath(s.state_dir, NamePrefix(w.program, w.folder) + std::to_string(getpid())) + std::string(kSuffix);
   const std::string bytes = RecoveryFileBytes(w.program, w.folder, ThisWriter(), MadeAt(s), w.contents());
   w.seen = w.fingerprint();
   w.seen_any = true;
@@ -305,17 +293,13 @@ std::vector<RecoveredWork> FindRecoveredWork(const Surface& s, std::string_view 
   std::vector<RecoveredWork> found;
   if (s.state_dir.empty() || folder.empty()) return found;
   const std::string prefix = NamePrefix(program, folder);
-  DIR* d = opendir(s.state_dir.c_str());
-  if (!d) return found;
-  std::vector<std::string> names;
-  while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
-  closedir(d);
+  std::vector<std::string> names = FolderEntries(s.state_dir);
   std::sort(names.begin(), names.end());
   std::vector<std::pair<std::string, RecoveredWork>> dated;
   for (const std::string& name : names) {
     const long pid = WriterOfName(name, prefix);
     if (pid == 0 || pid == getpid()) continue;
-    const std::string path = Join(s.state_dir, name);
+    const std::string path = JoinPath(s.state_dir, name);
     RecoveredWork work;
     Writer writer;
     std::string bytes;

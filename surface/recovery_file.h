@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "surface/paths.h"
 #include "surface/save_journal.h"
 #include "surface/surface.h"
 
@@ -64,8 +65,6 @@ struct RecoveredWork {
 // never returned. Nothing without a state folder.
 std::vector<RecoveredWork> FindRecoveredWork(const Surface& s, std::string_view program, const std::string& folder,
                                              std::vector<std::string>& told);
-// The working folder as recovery files name it (empty when it cannot be told).
-std::string WorkingFolder();
 // Removes a recovery file (the user declined it, or it was taken over).
 void RemoveRecoveredWork(const RecoveredWork& work);
 

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "surface/paths.h"
 #include "surface/surface.h"
 
 namespace surface {
@@ -29,33 +30,6 @@ constexpr std::string_view kEntryPrefix = "save-";
 constexpr std::string_view kEntrySuffix = ".journal";
 constexpr std::string_view kDamagedSuffix = ".damaged";
 constexpr std::string_view kEntryHeader = "rewrite journal 1";
-
-std::string Join(const std::string& dir, std::string_view name) {
-  if (dir.empty() || dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncFolder(const std::string& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-std::vector<std::string> FolderEntries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return names;
-  while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
-  closedir(d);
-  return names;
-}
 
 // When the process started, in clock ticks since boot (field 22 of its stat
 // line): with the id, it tells a writer from a later process given its id.
@@ -142,11 +116,8 @@ int PutBack(const Entry& e) {
 
 std::string Absolute(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
-  char* cwd = getcwd(nullptr, 0);
-  if (!cwd) return path;
-  std::string absolute = Join(cwd, path);
-  std::free(cwd);
-  return absolute;
+  const std::string cwd = WorkingFolder();
+  return cwd.empty() ? path : JoinPath(cwd, path);
 }
 
 }  // namespace
@@ -176,7 +147,7 @@ int WriteWholeFileAtomically(const std::string& path, std::string_view bytes) {
     unlink(part.c_str());
     return error;
   }
-  SyncFolder(FolderOf(path));
+  SyncFolder(DirectoryOf(path));
   return 0;
 }
 
@@ -219,7 +190,7 @@ void SweepLeftovers(Surface& s, const std::string& dir) {
   for (const std::string& name : FolderEntries(dir)) {
     const pid_t writer = WriterOfTemporary(name, "tmp");
     if (writer == 0 || writer == getpid() || ProcessRuns(writer)) continue;
-    const std::string path = Join(dir, name);
+    const std::string path = JoinPath(dir, name);
     struct stat st {};
     // Only plain files of our own making; anything else with such a name is left alone.
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
@@ -232,13 +203,13 @@ std::string BeginJournaledRewrite(const Surface& s, const std::string& target, c
   text += "writer " + std::to_string(getpid()) + " " + std::to_string(StartTimeOf(getpid())) + "\n";
   PutPath(text, "target", Absolute(target));
   PutPath(text, "backup", Absolute(backup));
-  std::string part = Join(s.state_dir, "." + std::string(kEntryPrefix) + std::to_string(getpid()) + "-XXXXXX");
+  std::string part = JoinPath(s.state_dir, "." + std::string(kEntryPrefix) + std::to_string(getpid()) + "-XXXXXX");
   const int fd = mkostemp(part.data(), O_CLOEXEC);
   if (fd < 0) return {};
   bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   // The entry's name is the part's without the dot, so each writer's entries never clash.
-  const std::string entry = Join(s.state_dir, part.substr(part.rfind('/') + 2)) + std::string(kEntrySuffix);
+  const std::string entry = JoinPath(s.state_dir, part.substr(part.rfind('/') + 2)) + std::string(kEntrySuffix);
   if (!ok || rename(part.c_str(), entry.c_str()) != 0) {
     unlink(part.c_str());
     return {};
@@ -250,7 +221,7 @@ std::string BeginJournaledRewrite(const Surface& s, const std::string& target, c
 void EndJournaledRewrite(const std::string& entry) {
   if (entry.empty()) return;
   unlink(entry.c_str());
-  SyncFolder(FolderOf(entry));
+  SyncFolder(DirectoryOf(entry));
 }
 
 std::vector<std::string> RecoverInterruptedSaves(const std::vector<std::string>& dirs) {
@@ -258,7 +229,7 @@ std::vector<std::string> RecoverInterruptedSaves(const std::vector<std::string>&
   for (const std::string& dir : dirs) {
     if (dir.empty()) continue;
     for (const std::string& name : FolderEntries(dir)) {
-      const std::string path = Join(dir, name);
+      const std::string path = JoinPath(dir, name);
       // An entry cut off while it was written never started its copy.
       if (name.starts_with("." + std::string(kEntryPrefix))) {
         const size_t dash = name.find('-');
@@ -287,7 +258,7 @@ std::vector<std::string> RecoverInterruptedSaves(const std::vector<std::string>&
         continue;
       }
       unlink(e.backup.c_str());
-      SyncFolder(FolderOf(e.backup));
+      SyncFolder(DirectoryOf(e.backup));
       EndJournaledRewrite(path);
       told.push_back("put back " + e.target + " as it was before a save that was cut off");
     }

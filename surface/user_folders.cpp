@@ -7,23 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "surface/paths.h"
 #include "surface/surface.h"
 
 namespace surface {
 
 namespace {
 
-std::string Join(std::string_view dir, std::string_view name) {
-  std::string path(dir);
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path + std::string(name);
-}
-
 std::string XdgFolder(const char* variable, std::string_view home_default, std::string_view program) {
   const char* named = std::getenv(variable);
-  if (named && named[0] == '/') return Join(named, program);
+  if (named && named[0] == '/') return JoinPath(named, program);
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return Join(Join(home, home_default), program);
+  if (home && home[0] == '/') return JoinPath(JoinPath(home, home_default), program);
   return {};
 }
 
@@ -64,7 +59,7 @@ std::string SettingsFilePlace(const Surface& s, std::string_view name) {
   if (s.config_dir.empty() || NameExists(name)) return std::string(name);
   std::string why;
   if (!PrepareUserFolder(s.config_dir, why)) return std::string(name);
-  return Join(s.config_dir, name);
+  return JoinPath(s.config_dir, name);
 }
 
 }  // namespace surface
