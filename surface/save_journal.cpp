@@ -203,18 +203,11 @@ std::string BeginJournaledRewrite(const Surface& s, const std::string& target, c
   text += "writer " + std::to_string(getpid()) + " " + std::to_string(StartTimeOf(getpid())) + "\n";
   PutPath(text, "target", Absolute(target));
   PutPath(text, "backup", Absolute(backup));
-  std::string part = JoinPath(s.state_dir, "." + std::string(kEntryPrefix) + std::to_string(getpid()) + "-XXXXXX");
-  const int fd = mkostemp(part.data(), O_CLOEXEC);
-  if (fd < 0) return {};
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  // The entry's name is the part's without the dot, so each writer's entries never clash.
-  const std::string entry = JoinPath(s.state_dir, part.substr(part.rfind('/') + 2)) + std::string(kEntrySuffix);
-  if (!ok || rename(part.c_str(), entry.c_str()) != 0) {
-    unlink(part.c_str());
-    return {};
-  }
-  SyncFolder(s.state_dir);
+  // Named after the writer and the backup's unique end, so each writer's entries never clash.
+  const std::string entry = JoinPath(s.state_dir, std::string(kEntryPrefix) + std::to_string(getpid()) + "-" +
+                                                      BaseOf(backup).substr(BaseOf(backup).size() - 6)) +
+                            std::string(kEntrySuffix);
+  if (WriteWholeFileAtomically(entry, text) != 0) return {};
   return entry;
 }
 
