@@ -7,7 +7,7 @@ ARGS      ?=
 FUZZ_DIR  ?= build/fuzz
 SOAK_DIR  ?= build/soak
 FUZZ_SECONDS ?= 30
-FUZZERS   = key_script pattern_file rondely_cnf text_file macro file_reading picture_file
+FUZZERS   = key_script pattern_file rondely_cnf text_file macro file_reading picture_file recovery_file
 
 .PHONY: deps build run run-editor install deb web test bench fuzz soak format clean
 
