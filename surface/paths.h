@@ -8,6 +8,10 @@
 
 namespace surface {
 
+// What a damaged file of the state folder is renamed to (a recovery copy, a
+// journal entry), so that it is never read again and never lost.
+inline constexpr std::string_view kDamagedSuffix = ".damaged";
+
 // `dir` and `name` with one slash between (just `name` when `dir` is empty).
 std::string JoinPath(std::string_view dir, std::string_view name);
 // The folder part of a path: "." without a slash, "/" for a name at the root.

@@ -27,7 +27,6 @@ constexpr double kQuietSeconds = 2;     // a copy this long after the last chang
 constexpr double kLongestSeconds = 30;  // and at least this often during continuous work
 constexpr std::string_view kHeader = "recovery file 1";
 constexpr std::string_view kSuffix = ".recovery";
-constexpr std::string_view kDamagedSuffix = ".damaged";
 // A name stays within what every file system takes; a longer folder keeps its end.
 constexpr size_t kLongestFolderTag = 160;
 // No copy is larger than the work it copies: a larger file is no recovery file.

@@ -28,7 +28,6 @@ namespace {
 
 constexpr std::string_view kEntryPrefix = "save-";
 constexpr std::string_view kEntrySuffix = ".journal";
-constexpr std::string_view kDamagedSuffix = ".damaged";
 constexpr std::string_view kEntryHeader = "rewrite journal 1";
 
 // When the process started, in clock ticks since boot (field 22 of its stat

@@ -104,10 +104,6 @@ constexpr Submenu kEditMenu = {"Move image  Clipboard   Reverse     Blank   Pain
                                "MCRBPSX",
                                {{{'M', 'W'}, {'C', 'A'}, {'R', 'F'}, {'B', 'N'}, {'P', 'Z'}, {'S', 'Y'}}}};
 
-std::string OpenMenu(surface::Surface& s, CoreState& p, std::string_view labels, std::string_view letters) {
-  return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
-}
-
 // Runs a submenu and returns the command key chosen, empty for none. eXit and
 // the empty choice of an ended macro match no item.
 surface::KeyString RunSubmenu(surface::Surface& s, CoreState& p, const Submenu& menu) {
@@ -127,6 +123,10 @@ surface::KeyString RunSubmenu(surface::Surface& s, CoreState& p, const Submenu& 
 }
 
 }  // namespace
+
+std::string OpenMenu(surface::Surface& s, CoreState& p, std::string_view labels, std::string_view letters) {
+  return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
+}
 
 surface::KeyString MainMenu(surface::Surface& s, CoreState& p) {
   const std::string choice =

@@ -15,6 +15,9 @@ namespace paint {
 std::string MenuBar(surface::Surface& s, const surface::Image& highlight, std::string_view labels,
                     std::string_view letters, int restore_colour, MacroPlayback& macro);
 
+// MenuBar with the program's highlight, pen colour and macro.
+std::string OpenMenu(surface::Surface& s, CoreState& p, std::string_view labels, std::string_view letters);
+
 // The menu system opened by Esc or "/": the command key chosen for the command
 // loop, or empty when the choice was eXit, a pen mode or a macro that ended.
 surface::KeyString MainMenu(surface::Surface& s, CoreState& p);

@@ -14,8 +14,8 @@ namespace paint {
 
 namespace {
 
-constexpr int kSlots = 5;
-constexpr std::array<int, kSlots> kSlotColumns = {1, 16, 31, 46, 61};
+constexpr int kNameSlots = 5;
+constexpr std::array<int, kNameSlots> kSlotColumns = {1, 16, 31, 46, 61};
 constexpr size_t kMaxEntries = 200;
 
 // The list as a directory listing shows it: entries of 12 characters, the
@@ -27,7 +27,7 @@ struct ChooserList {
   surface::Image highlight;
 
   int Count() const { return static_cast<int>(entries.size()); }
-  int Shown() const { return std::min(Count(), kSlots); }
+  int Shown() const { return std::min(Count(), kNameSlots); }
   const std::string& Highlighted() const { return entries[static_cast<size_t>(last_shown - Shown() + slot - 1)]; }
 };
 
@@ -103,7 +103,7 @@ ChooserResult RunList(surface::Surface& s, PaintState& p, ChooserList& list, std
       ToggleHighlight(s, list);
       if (list.slot < list.Shown()) {
         ++list.slot;
-      } else if (list.Shown() == kSlots) {
+      } else if (list.Shown() == kNameSlots) {
         list.last_shown = std::min(list.last_shown + 1, list.Count());
         ShowWindow(s, list);
       }
@@ -112,8 +112,8 @@ ChooserResult RunList(surface::Surface& s, PaintState& p, ChooserList& list, std
       ToggleHighlight(s, list);
       if (list.slot > 1) {
         --list.slot;
-      } else if (list.Count() > kSlots) {
-        list.last_shown = std::max(list.last_shown - 1, kSlots);
+      } else if (list.Count() > kNameSlots) {
+        list.last_shown = std::max(list.last_shown - 1, kNameSlots);
         ShowWindow(s, list);
       }
       ToggleHighlight(s, list);

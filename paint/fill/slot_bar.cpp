@@ -7,18 +7,18 @@ namespace paint {
 
 namespace {
 
-constexpr int kSlotWidth = 40;
-constexpr int kSlots = 16;
-constexpr int kLastPosition = kSlotWidth * (kSlots - 1);
+constexpr int kTileSlotWidth = 40;
+constexpr int kTileSlots = 16;
+constexpr int kLastPosition = kTileSlotWidth * (kTileSlots - 1);
 constexpr int kFrameAttribute = 1;
 constexpr int kMarkerY = 8;  // just below the status line
 
 void DrawSlots(surface::Surface& s, const PatternSet& patterns, SlotKind kind) {
   ClearStatusLine(s);
-  for (int k = 0; k < kSlots; ++k) {
+  for (int k = 0; k < kTileSlots; ++k) {
     if (kind == SlotKind::Tiles && k == 0) continue;
-    const int left = kSlotWidth * k;
-    surface::DrawBox(s, left, 0, left + kSlotWidth - 1, 7, kFrameAttribute);
+    const int left = kTileSlotWidth * k;
+    surface::DrawBox(s, left, 0, left + kTileSlotWidth - 1, 7, kFrameAttribute);
     if (kind == SlotKind::Colours) {
       surface::FloodFill(s, left + 20, 4, k, kFrameAttribute);
     } else {
@@ -30,11 +30,13 @@ void DrawSlots(surface::Surface& s, const PatternSet& patterns, SlotKind kind) {
 
 // The marker position a key asks for, or -1 for a key that does not move it.
 int PositionFor(const surface::KeyString& key, int position) {
-  if (key == surface::ExtendedKey(surface::scan::kLeft)) return position == 0 ? kLastPosition : position - kSlotWidth;
-  if (key == surface::ExtendedKey(surface::scan::kRight)) return position == kLastPosition ? 0 : position + kSlotWidth;
+  if (key == surface::ExtendedKey(surface::scan::kLeft))
+    return position == 0 ? kLastPosition : position - kTileSlotWidth;
+  if (key == surface::ExtendedKey(surface::scan::kRight))
+    return position == kLastPosition ? 0 : position + kTileSlotWidth;
   if (key.size() != 1) return -1;
-  if (key[0] >= '0' && key[0] <= '9') return kSlotWidth * (key[0] - '0');
-  if (key[0] >= 'A' && key[0] <= 'F') return kSlotWidth * (key[0] - 'A' + 10);
+  if (key[0] >= '0' && key[0] <= '9') return kTileSlotWidth * (key[0] - '0');
+  if (key[0] >= 'A' && key[0] <= 'F') return kTileSlotWidth * (key[0] - 'A' + 10);
   return -1;
 }
 
@@ -43,7 +45,7 @@ int PositionFor(const surface::KeyString& key, int position) {
 surface::Image MakeSlotMarker(surface::Surface& s) {
   surface::Image marker;
   PrintAt(s, 1, 1, "  \x18  ");
-  surface::CaptureImage(s, 0, 0, kSlotWidth - 1, 7, marker);
+  surface::CaptureImage(s, 0, 0, kTileSlotWidth - 1, 7, marker);
   surface::PutImage(s, 0, 0, marker, surface::PutAction::Xor);
   ClearStatusLine(s);
   return marker;
@@ -67,7 +69,7 @@ SlotChoice SlotBar(surface::Surface& s, MacroPlayback& macro, const PatternSet& 
     toggle();
   }
   toggle();
-  return {position / kSlotWidth, key};
+  return {position / kTileSlotWidth, key};
 }
 
 surface::KeyString KeyKeepingStatusLine(surface::Surface& s, MacroPlayback& macro) {

@@ -28,6 +28,11 @@ float ChartSingle(double value) {
 
 int ChartCount(int count, int limit) { return std::clamp(count, 0, limit); }
 
+void EndPlot(surface::Surface& s) {
+  surface::ResetWindow(s);
+  surface::ResetViewport(s);
+}
+
 ValueScale ScaleBetween(double smallest, double largest) {
   ValueScale scale{smallest, largest, 0};
   if (scale.largest - scale.smallest == 0) scale.largest = kLeastLargest;

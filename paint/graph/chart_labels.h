@@ -22,6 +22,9 @@ float ChartSingle(double value);
 // A count from the data record kept within the arrays it counts (0 to `limit`).
 int ChartCount(int count, int limit);
 
+// Ends a chart's plot: the logical window and the viewport back to the whole page.
+void EndPlot(surface::Surface& s);
+
 // The value axis: from the smallest value (0 at most) to the largest (0 at
 // least) in kScaleSteps steps, with a span that is never 0.
 constexpr int kScaleSteps = 5;

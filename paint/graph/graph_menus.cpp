@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::string_view kSourceLabels = " Keyboard   Disk file    eXit    ";
 
-std::string ChooseFrom(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view letters) {
-  return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
-}
-
 // What every visit to a source menu starts from; names and values are
 // cleared by keyboard entry and by reading a file.
 void ResetGraphData(GraphData& g) {
@@ -72,7 +68,7 @@ constexpr KindMenus kGridMenus{
 // Draw a chart, save the data or open the options, until eXit.
 void ChartMenu(surface::Surface& s, PaintState& p, const KindMenus& menus) {
   for (;;) {
-    const std::string choice = ChooseFrom(s, p, menus.chart_labels, menus.chart_letters);
+    const std::string choice = OpenMenu(s, p, menus.chart_labels, menus.chart_letters);
     if (choice.empty()) continue;
     const size_t row = menus.chart_letters.find(choice[0]);
     if (row < menus.charts.size()) menus.charts[row](s, p.graph, p.patterns);
@@ -87,7 +83,7 @@ void ChartMenu(surface::Surface& s, PaintState& p, const KindMenus& menus) {
 // Reset the data, then keyboard entry or a data file, then the chart menu.
 void SourceMenu(surface::Surface& s, PaintState& p, const KindMenus& menus) {
   ResetGraphData(p.graph);
-  const std::string choice = ChooseFrom(s, p, kSourceLabels, "KDX");
+  const std::string choice = OpenMenu(s, p, kSourceLabels, "KDX");
   if (choice == "K") {
     menus.ask(s, p);
     if (menus.has_data(p.graph)) ChartMenu(s, p, menus);
@@ -105,7 +101,7 @@ void GridSourceMenu(surface::Surface& s, PaintState& p) { SourceMenu(s, p, kGrid
 void GraphEntryMenu(surface::Surface& s, PaintState& p) {
   TogglePenCursor(s, p);
   for (;;) {
-    const std::string choice = ChooseFrom(s, p, "  2 axes     1 axis      eXit    ", "21X");
+    const std::string choice = OpenMenu(s, p, "  2 axes     1 axis      eXit    ", "21X");
     if (choice == "X") break;
     if (choice == "2") GridSourceMenu(s, p);
     if (choice == "1") ItemSourceMenu(s, p);

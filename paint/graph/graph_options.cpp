@@ -17,17 +17,13 @@ namespace {
 constexpr int kItemFillCharacter = 31;
 constexpr int kGridFillCharacter = 32;
 
-std::string ChooseFrom(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view letters) {
-  return MenuBar(s, p.images.menu_highlight, labels, letters, p.pen.colour, p.macro);
-}
-
 void SetSettingsCharacter(PatternSet& patterns, int position, char c) {
   if (patterns.settings.size() < kSettingsLength) patterns.settings.resize(kSettingsLength, ' ');
   patterns.settings[static_cast<size_t>(position - 1)] = c;
 }
 
 void FillMenu(surface::Surface& s, PaintState& p, std::string_view labels, int position) {
-  const std::string choice = ChooseFrom(s, p, labels, "PCX");
+  const std::string choice = OpenMenu(s, p, labels, "PCX");
   if (choice == "P" || choice == "C") SetSettingsCharacter(p.patterns, position, choice[0]);
 }
 
@@ -60,7 +56,7 @@ void GridReverseMenu(surface::Surface& s, PaintState& p) {
   // item's letter, so that the menu returns it for Esc and for Enter on eXit,
   // and the letter X always means the X axis.
   const std::string choice =
-      ChooseFrom(s, p, "  X axis     Y axis    Both axes    eXit    ", std::string("XYB") + surface::kEsc);
+      OpenMenu(s, p, "  X axis     Y axis    Both axes    eXit    ", std::string("XYB") + surface::kEsc);
   if (choice == "X" || choice == "B") ReverseXAxis(p.graph);
   if (choice == "Y" || choice == "B") ReverseYAxis(p.graph);
 }
@@ -85,7 +81,7 @@ void GridFillMenu(surface::Surface& s, PaintState& p) {
 
 void ItemOptionsMenu(surface::Surface& s, PaintState& p) {
   const std::string choice =
-      ChooseFrom(s, p, "  Reverse   Edit all     Fill      Border    No border    eXit    ", "REFBNX");
+      OpenMenu(s, p, "  Reverse   Edit all     Fill      Border    No border    eXit    ", "REFBNX");
   if (choice == "R") ReverseItems(p.graph);
   if (choice == "E") EnterItems(s, p);
   if (choice == "F") ItemFillMenu(s, p);
@@ -96,7 +92,7 @@ void ItemOptionsMenu(surface::Surface& s, PaintState& p) {
 
 void GridOptionsMenu(surface::Surface& s, PaintState& p) {
   const std::string choice =
-      ChooseFrom(s, p, " Reverse   Switch axes  Edit all    Fill      Border    No border    eXit    ", "RSEFBNX");
+      OpenMenu(s, p, " Reverse   Switch axes  Edit all    Fill      Border    No border    eXit    ", "RSEFBNX");
   if (choice == "R") GridReverseMenu(s, p);
   if (choice == "S") SwitchAxes(p.graph);
   if (choice == "E") EnterGrid(s, p);

@@ -28,7 +28,7 @@ struct ItemRange {
   ValueScale scale;
 };
 
-ItemRange RangeOf(const GraphData& data) {
+ItemRange ItemRangeOf(const GraphData& data) {
   ItemRange r;
   r.n = ChartCount(data.item_count, kMaxItems);
   r.scale = ScaleBetween(std::fmin(ChartValue(data.smallest), 0), std::fmax(ChartValue(data.largest), 0));
@@ -46,11 +46,6 @@ void StartChart(surface::Surface& s) {
   surface::ResetWindow(s);
   surface::ClearScreen(s, surface::ClearScope::WholePage);
   surface::SetColors(s, 7);
-}
-
-void EndPlot(surface::Surface& s) {
-  surface::ResetWindow(s);
-  surface::ResetViewport(s);
 }
 
 // Fills a bar that is tall enough to hold a fill from its middle point (x, y);
@@ -101,7 +96,7 @@ void ItemTitleBox(surface::Surface& s, const GraphData& data, int row) {
 }  // namespace
 
 void VerticalBarChart(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
-  const ItemRange r = RangeOf(data);
+  const ItemRange r = ItemRangeOf(data);
   StartChart(s);
   surface::SetViewport(s, 100, 36, 625, 268, surface::kOmitted, ChartBorder(patterns));
   surface::SetWindow(s, -0.1, r.scale.smallest, r.n + 0.1, r.scale.largest, true);
@@ -119,7 +114,7 @@ void VerticalBarChart(surface::Surface& s, const GraphData& data, const PatternS
 }
 
 void HorizontalBarChart(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
-  const ItemRange r = RangeOf(data);
+  const ItemRange r = ItemRangeOf(data);
   StartChart(s);
   surface::SetViewport(s, 100, 36, 600, 300, surface::kOmitted, ChartBorder(patterns));
   surface::SetWindow(s, r.scale.smallest, -0.1, r.scale.largest, r.n + 0.1, false);
@@ -168,7 +163,7 @@ void HorizontalBarChart(surface::Surface& s, const GraphData& data, const Patter
 }
 
 void LinePlot(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
-  const ItemRange r = RangeOf(data);
+  const ItemRange r = ItemRangeOf(data);
   const int n = r.n;
   StartChart(s);
   surface::SetViewport(s, 100, 36, 625, 268, surface::kOmitted, ChartBorder(patterns));

@@ -38,7 +38,7 @@ double Cell(const GraphData& data, int i, int j) {
   return ChartValue(data.grid[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 1)]);
 }
 
-GridRange RangeOf(const GraphData& data) {
+GridRange GridRangeOf(const GraphData& data) {
   GridRange range;
   range.x = ChartCount(data.x_count, kMaxGridSide);
   range.y = ChartCount(data.y_count, kMaxGridSide);
@@ -82,11 +82,6 @@ void StartPlot(surface::Surface& s, const PatternSet& patterns, int x1, int y1, 
   surface::ResetWindow(s);
   surface::ClearScreen(s, surface::ClearScope::WholePage);
   surface::SetViewport(s, x1, y1, x2, y2, surface::kOmitted, ChartBorder(patterns));
-}
-
-void EndPlot(surface::Surface& s) {
-  surface::ResetWindow(s);
-  surface::ResetViewport(s);
 }
 
 // A number composed on row 2 ending in column 10 and moved with XOR to (x, y).
@@ -145,7 +140,7 @@ void FlatTitleBox(surface::Surface& s, const GraphData& data, int row) {
 }  // namespace
 
 void GroupedVerticalBarChart(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
-  const GridRange range = RangeOf(data);
+  const GridRange range = GridRangeOf(data);
   if (RefusedForSize(s, range)) return;
   StartPlot(s, patterns, 81, 56, 600, 277);
   surface::SetWindow(s, 96, range.scale.smallest, 650, range.scale.largest, true);
@@ -175,7 +170,7 @@ void GroupedVerticalBarChart(surface::Surface& s, const GraphData& data, const P
 }
 
 void GroupedHorizontalBarChart(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
-  const GridRange range = RangeOf(data);
+  const GridRange range = GridRangeOf(data);
   if (RefusedForSize(s, range)) return;
   StartPlot(s, patterns, 100, 35, 590, 290);
   surface::SetWindow(s, range.scale.smallest, 56, range.scale.largest, 277, false);
@@ -232,7 +227,7 @@ void GroupedHorizontalBarChart(surface::Surface& s, const GraphData& data, const
 }
 
 void SeriesLinePlot(surface::Surface& s, const GraphData& data, const PatternSet& patterns) {
-  const GridRange range = RangeOf(data);
+  const GridRange range = GridRangeOf(data);
   if (RefusedForSize(s, range)) return;
   const int xs = range.x;
   StartPlot(s, patterns, 81, 56, 600, 277);

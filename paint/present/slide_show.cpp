@@ -29,10 +29,6 @@ constexpr int kDelayField = 4;  // columns 54-57
 
 constexpr double kSecondsPerDay = 86400;
 
-std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view keys) {
-  return MenuBar(s, p.images.menu_highlight, labels, keys, p.pen.colour, p.macro);
-}
-
 bool KeyMode(const std::string& delay) { return delay.find_first_of("KD") != std::string::npos; }
 bool ShowsKeyLine(const std::string& delay) { return delay.find('D') != std::string::npos; }
 

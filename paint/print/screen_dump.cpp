@@ -31,10 +31,6 @@ constexpr std::string_view kFormFeed = "\f";
 // menu is still up. The next write opens it again.
 void FlushPrinter(surface::Surface& s) { surface::PrinterClose(s); }
 
-std::string OpenMenu(surface::Surface& s, PaintState& p, std::string_view labels, std::string_view keys) {
-  return MenuBar(s, p.images.menu_highlight, labels, keys, p.pen.colour, p.macro);
-}
-
 }  // namespace
 
 std::optional<media::PrinterPins> SelectedPrinter(const PatternSet& patterns) {

@@ -39,6 +39,8 @@ constexpr size_t kPackedRow = kWidth / 2;  // two pixels a byte, the left one in
 constexpr size_t kFilteredRow = kPackedRow + 1;
 constexpr size_t kPictureBuffer = kFilteredRow * kHeight;
 
+}  // namespace
+
 // A cell's pixels as the overlay text matches them against the font: a byte
 // a row, bit k set where pixel k of the row is not 0 (in a 16-wide cell,
 // where either pixel of pair k is).
@@ -49,8 +51,6 @@ struct CellRows {
   void SetRow(int y, unsigned bits) { (y < 8 ? rows_0_to_7 : rows_8_to_13) |= uint64_t{bits & 0xFF} << (8 * (y % 8)); }
   bool Blank() const { return (rows_0_to_7 | rows_8_to_13) == 0; }
 };
-
-}  // namespace
 
 // The picture's deflate stream, set up once for all the snapshots of a run.
 // Run-length matches at the fastest level: a drawing's flat colours are runs

@@ -45,9 +45,11 @@ struct IgnoredErrors {
   IgnoredErrors& operator=(const IgnoredErrors&) = delete;
 };
 
+}  // namespace
+
 // A large content going to a requestor chunk by chunk, each once it has
 // deleted the one before.
-struct Outgoing {
+struct ClipboardOutgoing {
   ::Window requestor = 0;
   Atom property = 0;
   Atom type = 0;
@@ -55,8 +57,6 @@ struct Outgoing {
   size_t sent = 0;
   bool finished = false;  // the closing empty chunk is written
 };
-
-}  // namespace
 
 struct X11Clipboard {
   Display* display = nullptr;
@@ -67,7 +67,7 @@ struct X11Clipboard {
   std::string owned_type;
   std::vector<Atom> owned_targets;
   std::shared_ptr<const std::vector<uint8_t>> owned;
-  std::vector<Outgoing> outgoing;
+  std::vector<ClipboardOutgoing> outgoing;
   // A take under way: the answer to the conversion, new values of the property.
   bool answered = false;
   Atom answer_property = 0;
@@ -135,7 +135,7 @@ void AnswerRequest(X11Clipboard& c, const XSelectionRequestEvent& request) {
 // The requestor took the last chunk: the next one, or the end.
 void SendNextChunk(X11Clipboard& c, const XPropertyEvent& event) {
   for (size_t i = 0; i < c.outgoing.size(); ++i) {
-    Outgoing& out = c.outgoing[i];
+    ClipboardOutgoing& out = c.outgoing[i];
     if (out.requestor != event.window || out.property != event.atom) continue;
     IgnoredErrors guard(c.display);
     if (out.finished) {
