@@ -24,6 +24,18 @@ if [ "${1:-}" = "bench" ]; then
   PACKAGES="$PACKAGES $BENCH_PACKAGES"
 fi
 
+# The page's test drives Chromium with puppeteer-core, installed beside it
+# from npm at the version its lock file names (it downloads no browser); the
+# lock file's hashes make npm's own cache as good as the registry, and quicker.
+# The test build runs `install-deps.sh page-modules` as one of its steps, once
+# the packages are in (npm among them), so that npm works beside the compiles.
+if [ "${1:-}" = "page-modules" ]; then
+  here=$(cd "$(dirname "$0")/.." && pwd)
+  [ -d "$here/web/tests/node_modules/puppeteer-core" ] && exit 0
+  npm ci --prefix "$here/web/tests" --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null
+  exit 0
+fi
+
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -33,18 +45,7 @@ done
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
 command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
-# The page's test drives Chromium with puppeteer-core, installed beside it
-# from npm at the version its lock file names (it downloads no browser); the
-# lock file's hashes make npm's own cache as good as the registry, and quicker.
-install_page_test_modules() {
-  here=$(cd "$(dirname "$0")/.." && pwd)
-  [ -d "$here/web/tests/node_modules/puppeteer-core" ] && return 0
-  if [ "${1:-}" = "bench" ]; then return 0; fi
-  npm ci --prefix "$here/web/tests" --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null
-}
-
 if [ -z "$missing" ]; then
-  install_page_test_modules "${1:-}"
   exit 0
 fi
 
@@ -61,4 +62,3 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
-install_page_test_modules "${1:-}"
