@@ -1,6 +1,7 @@
 #include "surface/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,7 @@
 #include "surface/headless/headless.h"
 #include "surface/png/png_bytes.h"
 #include "surface/recovery_file.h"
+#include "surface/sdl/compose_cache.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/magnifier.h"
 #include "surface/sdl/tone.h"
@@ -694,9 +696,12 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // a race with the window manager) must not end the program.
   IgnoreXRequestErrors();
   const bool no_bus_said = SayThereIsNoSessionBus();
+  // SDL opens the input method while it starts; dead keys need its Compose table.
+  const bool compose_cache_said = NameComposeCache(geteuid());
   const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   // Programs the shell starts find the environment as it was.
   if (no_bus_said) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (compose_cache_said) unsetenv("XCOMPOSECACHE");
   if (started != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
     SDL_Quit();
