@@ -1,6 +1,7 @@
 #include "surface/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "surface/desktop_clipboard.h"
@@ -90,6 +92,7 @@ struct SdlState {
   uint64_t title_reset_ms = 0;  // when the title stops telling of a screenshot
   // The desktop's clipboard on X; null elsewhere, where SDL's text clipboard serves.
   X11ClipboardHandle clipboard;
+  std::thread prefault;  // makes the window surface's pages (PrefaultWindowSurface)
 
   SdlState() = default;
   SdlState(const SdlState&) = delete;
@@ -98,6 +101,7 @@ struct SdlState {
 };
 
 void TearDown(SdlState& st) {
+  if (st.prefault.joinable()) st.prefault.join();
   CloseToneAudio(st.audio);
   st.clipboard.reset();
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
@@ -683,6 +687,21 @@ void FitFrameOnScreen(SdlState& st, const SDL_Rect& usable, int requested, Start
                         usable.y + top + std::max(0, (avail_h - size.h) / 2));
 }
 
+// The window's surface is memory of the window's size (shared with the X
+// server), some 6 MB at 1440 x 1080, whose pages the kernel would make one
+// at a time, a fault each, in the first present's copy: 4.4 ms of a 25 ms
+// start. A thread has them made at once while the program draws its first
+// screen. Only page tables change, never a pixel, so a surface SDL replaces
+// meanwhile (a resize) comes to no harm; a kernel without the request makes
+// the pages as before.
+void PrefaultWindowSurface(SdlState& st, const SDL_Surface& surface) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(surface.pixels) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(surface.pixels) + static_cast<uintptr_t>(surface.h) * surface.pitch;
+  st.prefault =
+      std::thread([start, end] { madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+}
+
 }  // namespace
 
 bool AttachSdl(Surface& s, const Options& options, const char* title, std::string& error) {
@@ -733,10 +752,12 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
     return false;
   }
   // The window is drawn through its surface; without one nothing could be shown.
-  if (!SDL_GetWindowSurface(st->window)) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(st->window);
+  if (!surface) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  PrefaultWindowSurface(*st, *surface);
   SDL_SetWindowMinimumSize(st->window, shape.w, shape.h);
   FitFrameOnScreen(*st, usable, options.scale, size);
   if (size.clamped) {
