@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -692,14 +693,17 @@ void FitFrameOnScreen(SdlState& st, const SDL_Rect& usable, int requested, Start
 // at a time, a fault each, in the first present's copy: 4.4 ms of a 25 ms
 // start. A thread has them made at once while the program draws its first
 // screen. Only page tables change, never a pixel, so a surface SDL replaces
-// meanwhile (a resize) comes to no harm; a kernel without the request makes
-// the pages as before.
+// meanwhile (a resize) comes to no harm. Without the request (an older
+// kernel) or a thread to spare, the copy makes the pages as before.
 void PrefaultWindowSurface(SdlState& st, const SDL_Surface& surface) {
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t start = reinterpret_cast<uintptr_t>(surface.pixels) & ~(page - 1);
   const uintptr_t end = reinterpret_cast<uintptr_t>(surface.pixels) + static_cast<uintptr_t>(surface.h) * surface.pitch;
-  st.prefault =
-      std::thread([start, end] { madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+  try {
+    st.prefault =
+        std::thread([start, end] { madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+  } catch (const std::system_error&) {
+  }
 }
 
 }  // namespace
