@@ -1,6 +1,7 @@
 #include "surface/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -692,16 +693,25 @@ void FitFrameOnScreen(SdlState& st, const SDL_Rect& usable, int requested, Start
 // server), some 6 MB at 1440 x 1080, whose pages the kernel would make one
 // at a time, a fault each, in the first present's copy: 4.4 ms of a 25 ms
 // start. A thread has them made at once while the program draws its first
-// screen. Only page tables change, never a pixel, so a surface SDL replaces
-// meanwhile (a resize) comes to no harm. Without the request (an older
-// kernel) or a thread to spare, the copy makes the pages as before.
+// screen, on another processor: a new thread starts on its parent's, where
+// the two would only take turns. Only page tables change, never a pixel, so a
+// surface SDL replaces meanwhile (a resize) comes to no harm. Without the
+// request (an older kernel) or a thread to spare, the copy makes the pages as
+// before.
 void PrefaultWindowSurface(SdlState& st, const SDL_Surface& surface) {
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t start = reinterpret_cast<uintptr_t>(surface.pixels) & ~(page - 1);
   const uintptr_t end = reinterpret_cast<uintptr_t>(surface.pixels) + static_cast<uintptr_t>(surface.h) * surface.pitch;
+  const int program_cpu = sched_getcpu();
   try {
-    st.prefault =
-        std::thread([start, end] { madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+    st.prefault = std::thread([start, end, program_cpu] {
+      cpu_set_t others;
+      if (program_cpu >= 0 && sched_getaffinity(0, sizeof others, &others) == 0) {
+        CPU_CLR(program_cpu, &others);
+        if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
+      }
+      madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    });
   } catch (const std::system_error&) {
   }
 }
