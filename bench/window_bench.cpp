@@ -4,6 +4,8 @@
 // window beside vim's in xterm. Both on the display named, or on an Xvfb of
 // this run's own.
 #include <benchmark/benchmark.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,9 +66,31 @@ long long TreeCpuNs(pid_t pid) {
   return total;
 }
 
-pid_t Start(const std::vector<std::string>& argv, const std::string& folder) {
+// Whom a start runs as: the bench's own user, or a user's own when the bench
+// runs as root, as nobody starts the programs as root (and libX11 keeps its
+// compiled Compose table, a third of a window's start, for users only).
+struct RunAs {
+  bool other = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+RunAs OrdinaryUserForRoot() {
+  RunAs as;
+  if (geteuid() != 0) return as;
+  if (const passwd* pw = getpwnam("nobody")) as = {true, pw->pw_uid, pw->pw_gid};
+  return as;
+}
+
+pid_t Start(const std::vector<std::string>& argv, const std::string& folder, const RunAs& as = {}) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  if (as.other) {
+    if (setgroups(0, nullptr) != 0 || setgid(as.gid) != 0 || setuid(as.uid) != 0) _exit(127);
+    // Root's folders are not that user's.
+    for (const char* variable : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+      unsetenv(variable);
+  }
   if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
   setenv("HOME", folder.c_str(), 1);  // vim's and the editor's own files stay in the folder
   std::vector<char*> args;
@@ -128,18 +152,23 @@ void TimeStartToIdle(benchmark::State& state, const std::vector<std::string>& ar
     return;
   }
   testing_support::ScratchFolder folder{"window-bench"};
+  const RunAs as = OrdinaryUserForRoot();
+  if (as.other && chown(folder.path.c_str(), as.uid, as.gid) != 0) {
+    state.SkipWithError("cannot hand the scratch folder to an ordinary user");
+    return;
+  }
   for (auto _ : state) {
     std::vector<double> runs;
     for (int run = 0; run <= kStartRuns; ++run) {
       const Clock::time_point start = Clock::now();
-      const pid_t pid = Start(argv, folder.path);
+      const pid_t pid = Start(argv, folder.path, as);
       const double seconds = SecondsToIdle(pid, start);
       Stop(pid);
       if (seconds < 0) {
         state.SkipWithError(("a start of " + argv[0] + " never became idle").c_str());
         return;
       }
-      if (run > 0) runs.push_back(seconds);  // the first fills the caches
+      if (run > 0) runs.push_back(seconds);  // the first fills the caches (the Compose table's among them)
     }
     state.SetIterationTime(Median(runs));
   }

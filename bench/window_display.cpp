@@ -25,7 +25,10 @@ struct VirtualServer {
     pid = fork();
     if (pid == 0) {
       dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+      // Without -noreset the server starts itself afresh whenever its last
+      // client leaves, which a desktop (its window manager connected) never
+      // does: each start after the last one ended would wait about 20 ms for it.
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -30,6 +30,8 @@ std::string DefaultStateFolder(std::string_view program) {
 
 std::string DefaultConfigFolder(std::string_view program) { return XdgFolder("XDG_CONFIG_HOME", ".config", program); }
 
+std::string DefaultCacheFolder(std::string_view name) { return XdgFolder("XDG_CACHE_HOME", ".cache", name); }
+
 bool PrepareUserFolder(const std::string& dir, std::string& error) {
   if (dir.empty()) {
     error = "no folder named";

@@ -1,4 +1,4 @@
-// The folders where Linux keeps a user's settings and state, as the XDG base
+// The folders where Linux keeps a user's settings, state and caches, as the XDG base
 // directory rules name them. Only the window uses them: headless runs keep
 // their settings in the current folder and state only where told, so that
 // scripts and tests never touch the user's home.
@@ -16,6 +16,8 @@ struct Surface;
 std::string DefaultStateFolder(std::string_view program);
 // $XDG_CONFIG_HOME/PROGRAM, else $HOME/.config/PROGRAM; empty likewise.
 std::string DefaultConfigFolder(std::string_view program);
+// $XDG_CACHE_HOME/NAME, else $HOME/.cache/NAME; empty likewise.
+std::string DefaultCacheFolder(std::string_view name);
 
 // Makes the folder (and its parents) if needed, private to the user. False
 // with `error` set to the system's reason when it cannot be made or written.

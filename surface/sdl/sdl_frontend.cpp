@@ -1,6 +1,9 @@
 #include "surface/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +15,15 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "surface/desktop_clipboard.h"
 #include "surface/headless/headless.h"
 #include "surface/png/png_bytes.h"
 #include "surface/recovery_file.h"
+#include "surface/sdl/compose_cache.h"
 #include "surface/sdl/key_map.h"
 #include "surface/sdl/magnifier.h"
 #include "surface/sdl/tone.h"
@@ -88,6 +94,7 @@ struct SdlState {
   uint64_t title_reset_ms = 0;  // when the title stops telling of a screenshot
   // The desktop's clipboard on X; null elsewhere, where SDL's text clipboard serves.
   X11ClipboardHandle clipboard;
+  std::thread prefault;  // makes the window surface's pages (PrefaultWindowSurface)
 
   SdlState() = default;
   SdlState(const SdlState&) = delete;
@@ -96,6 +103,7 @@ struct SdlState {
 };
 
 void TearDown(SdlState& st) {
+  if (st.prefault.joinable()) st.prefault.join();
   CloseToneAudio(st.audio);
   st.clipboard.reset();
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
@@ -681,6 +689,33 @@ void FitFrameOnScreen(SdlState& st, const SDL_Rect& usable, int requested, Start
                         usable.y + top + std::max(0, (avail_h - size.h) / 2));
 }
 
+// The window's surface is memory of the window's size (shared with the X
+// server), some 6 MB at 1440 x 1080, whose pages the kernel would make one
+// at a time, a fault each, in the first present's copy: 4.4 ms of a 25 ms
+// start. A thread has them made at once while the program draws its first
+// screen, on another processor: a new thread starts on its parent's, where
+// the two would only take turns. Only page tables change, never a pixel, so a
+// surface SDL replaces meanwhile (a resize) comes to no harm. Without the
+// request (an older kernel) or a thread to spare, the copy makes the pages as
+// before.
+void PrefaultWindowSurface(SdlState& st, const SDL_Surface& surface) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(surface.pixels) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(surface.pixels) + static_cast<uintptr_t>(surface.h) * surface.pitch;
+  const int program_cpu = sched_getcpu();
+  try {
+    st.prefault = std::thread([start, end, program_cpu] {
+      cpu_set_t others;
+      if (program_cpu >= 0 && sched_getaffinity(0, sizeof others, &others) == 0) {
+        CPU_CLR(program_cpu, &others);
+        if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof others, &others);
+      }
+      madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    });
+  } catch (const std::system_error&) {
+  }
+}
+
 }  // namespace
 
 bool AttachSdl(Surface& s, const Options& options, const char* title, std::string& error) {
@@ -694,9 +729,12 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
   // a race with the window manager) must not end the program.
   IgnoreXRequestErrors();
   const bool no_bus_said = SayThereIsNoSessionBus();
+  // SDL opens the input method while it starts; dead keys need its Compose table.
+  const bool compose_cache_said = NameComposeCache(geteuid());
   const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
   // Programs the shell starts find the environment as it was.
   if (no_bus_said) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (compose_cache_said) unsetenv("XCOMPOSECACHE");
   if (started != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + kHeadlessHint;
     SDL_Quit();
@@ -728,10 +766,12 @@ bool AttachSdl(Surface& s, const Options& options, const char* title, std::strin
     return false;
   }
   // The window is drawn through its surface; without one nothing could be shown.
-  if (!SDL_GetWindowSurface(st->window)) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(st->window);
+  if (!surface) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  PrefaultWindowSurface(*st, *surface);
   SDL_SetWindowMinimumSize(st->window, shape.w, shape.h);
   FitFrameOnScreen(*st, usable, options.scale, size);
   if (size.clamped) {
