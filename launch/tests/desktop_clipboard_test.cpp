@@ -32,10 +32,15 @@ bool CanRun() { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xclip"
 // of the program with that process id. `take TYPE FILE [OLD]` waits until the clipboard offers
 // TYPE (with content other than OLD's) and writes it to FILE.
 // `silent_owner` owns the clipboard with a process that never answers again.
-const char* const kSessionHelpers = R"(
+const char* const kSessionHelpers = R"sh(
 keys() {
   w=$1; shift
-  xdotool search --sync --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' windowfocus --sync key --delay 60 "$@" 2>/dev/null
+  # Looked for more often than xdotool's search --sync does (every half second).
+  until win=$(xdotool search --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' 2>/dev/null | head -n 1) &&
+      [ -n "$win" ]; do
+    sleep 0.05
+  done
+  xdotool windowfocus --sync "$win" key --delay 30 "$@" 2>/dev/null
 }
 take() {
   for i in $(seq 100); do
@@ -48,9 +53,10 @@ take() {
 }
 silent_owner() {
   printf 'never' | xclip -i -quiet -selection clipboard >/dev/null 2>&1 & owner=$!
-  sleep 0.5; kill -STOP $owner
+  until [ "$(xclip -o -selection clipboard 2>/dev/null)" = never ]; do sleep 0.05; done
+  kill -STOP $owner
 }
-)";
+)sh";
 
 // Runs `script` (after the helpers) in `dir` under a virtual X server; the exit status.
 int RunSession(const std::string& dir, const std::string& script) {
@@ -185,16 +191,39 @@ TEST_F(DesktopClipboard, KalmothPastesAtThePenAsEgapngMapsItAsOneUndoStep) {
   EXPECT_EQ(DrawnPage(Path("UNDONE.EGA")), std::vector<uint8_t>(pasted.size(), 0));
 }
 
-TEST_F(DesktopClipboard, KalmothWithNothingToPasteOrASilentOwnerChangesNothing) {
-  // No owner at all, then one that never answers: each paste gives up (the
-  // second after its wait) and the keys after it are carried out as usual.
-  Session(std::string("'") + KALMOTH_EXE + "' & p=$!\n" +
-          "keys $p space d Right ctrl+shift+v Right; sleep 2; silent_owner\n"
-          "keys $p ctrl+shift+v Right s N O P A S T E Return x n y; wait $p; kill -9 $owner\n");
+// No owner at all, or one that never answers: the paste gives up (the second
+// after its wait) and the keys after it are carried out as usual. Each is a
+// case of its own, under a server of its own, so that the waits run side by side.
+struct PasteOwner {
+  const char* name;
+  std::string before, after;  // session lines before the program's keys and at the end
+};
+
+void PrintTo(const PasteOwner& owner, std::ostream* os) { *os << owner.name; }
+
+class DesktopClipboardOwner : public DesktopClipboard, public ::testing::WithParamInterface<PasteOwner> {};
+
+TEST_P(DesktopClipboardOwner, KalmothWithNothingToPasteOrASilentOwnerChangesNothing) {
+  Session(std::string("'") + KALMOTH_EXE + "' & p=$!\n" + GetParam().before +
+          "keys $p space d Right ctrl+shift+v Right s N O P A S T E Return x n y; wait $p\n" + GetParam().after);
   std::filesystem::rename(Path("NOPASTE.EGA"), Path("WINDOW.EGA"));
-  Headless("<Space> d <Right> <Right> <Right> s NOPASTE <Enter> x n y");
+  Headless("<Space> d <Right> <Right> s NOPASTE <Enter> x n y");
   EXPECT_EQ(DrawnPage(Path("WINDOW.EGA")), DrawnPage(Path("NOPASTE.EGA")));
 }
+
+TEST_P(DesktopClipboardOwner, RondelyWithNothingToPasteOrASilentOwnerTypesNothing) {
+  Session(std::string("'") + RONDELY_EXE + "' & p=$!\n" + GetParam().before +
+          "keys $p space e a ctrl+shift+v b Escape s ctrl+y o u t period t x t Return q y; wait $p\n" +
+          GetParam().after);
+  EXPECT_EQ(ReadWholeFile(Path("out.txt")), "ab\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, DesktopClipboardOwner,
+                         ::testing::Values(PasteOwner{"NothingToPaste", "", ""},
+                                           PasteOwner{"SilentOwner", "silent_owner\n", "kill -9 $owner\n"}),
+                         [](const ::testing::TestParamInfo<PasteOwner>& owner) {
+                           return std::string(owner.param.name);
+                         });
 
 TEST_F(DesktopClipboard, RondelyCopiesMarkedOrAllLinesAsUtf8) {
   // Box drawing in code page 437 with trailing blanks, then enough lines that
@@ -237,13 +266,6 @@ TEST_F(DesktopClipboard, RondelyTypesPastedTextInCodePage437) {
   EXPECT_EQ(ReadWholeFile(Path("out.txt")), "\xC9\xCD\xCD\xBB    end\r\n\xBA? ?\xBA\r\n");
   // One undo takes the whole paste back.
   EXPECT_EQ(ReadWholeFile(Path("undone.txt")), "u\r\n");
-}
-
-TEST_F(DesktopClipboard, RondelyWithNothingToPasteOrASilentOwnerTypesNothing) {
-  Session(std::string("'") + RONDELY_EXE + "' & p=$!\n" +
-          "keys $p space e ctrl+shift+v a; sleep 2; silent_owner\n"
-          "keys $p ctrl+shift+v b Escape s ctrl+y o u t period t x t Return q y; wait $p; kill -9 $owner\n");
-  EXPECT_EQ(ReadWholeFile(Path("out.txt")), "ab\r\n");
 }
 
 }  // namespace
