@@ -29,15 +29,18 @@ bool OnPath(const std::string& tool) { return std::system(("command -v " + tool 
 bool CanRun() { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xclip"); }
 
 // Shell functions the sessions use. `keys PID KEYS...` types at the window
-// of the program with that process id. `take TYPE FILE [OLD]` waits until the clipboard offers
-// TYPE (with content other than OLD's) and writes it to FILE.
-// `silent_owner` owns the clipboard with a process that never answers again.
+// of the program with that process id (false when it ended without one).
+// `take TYPE FILE [OLD]` waits until the clipboard offers TYPE (with content
+// other than OLD's) and writes it to FILE. `silent_owner` owns the clipboard
+// with a process that never answers again.
 const char* const kSessionHelpers = R"sh(
 keys() {
   w=$1; shift
-  # Looked for more often than xdotool's search --sync does (every half second).
+  # Looked for more often than xdotool's search --sync does (every half
+  # second), and no longer once the program has ended without a window.
   until win=$(xdotool search --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' 2>/dev/null | head -n 1) &&
       [ -n "$win" ]; do
+    kill -0 "$w" 2>/dev/null || return 1
     sleep 0.05
   done
   xdotool windowfocus --sync "$win" key --delay 30 "$@" 2>/dev/null
