@@ -37,8 +37,10 @@ const char* const kSessionHelpers = R"sh(
 keys() {
   w=$1; shift
   # Looked for more often than xdotool's search --sync does (every half
-  # second), and no longer once the program has ended without a window.
-  until win=$(xdotool search --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' 2>/dev/null | head -n 1) &&
+  # second), and no longer once the program has ended without a window. Only
+  # a window shown on the screen can take the focus.
+  until win=$(xdotool search --onlyvisible --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' 2>/dev/null |
+      head -n 1) &&
       [ -n "$win" ]; do
     kill -0 "$w" 2>/dev/null || return 1
     sleep 0.05
@@ -56,7 +58,10 @@ take() {
 }
 silent_owner() {
   printf 'never' | xclip -i -quiet -selection clipboard >/dev/null 2>&1 & owner=$!
-  until [ "$(xclip -o -selection clipboard 2>/dev/null)" = never ]; do sleep 0.05; done
+  until [ "$(xclip -o -selection clipboard 2>/dev/null)" = never ]; do
+    kill -0 $owner 2>/dev/null || return 1
+    sleep 0.05
+  done
   kill -STOP $owner
 }
 )sh";
