@@ -26,13 +26,15 @@ using testing_support::WriteWholeFile;
 
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool CanRun() { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xclip"); }
+bool CanRun() { return OnPath("Xvfb") && OnPath("xdotool") && OnPath("xclip"); }
 
 // Shell functions the sessions use. `keys PID KEYS...` types at the window
 // of the program with that process id (false when it ended without one).
 // `take TYPE FILE [OLD]` waits until the clipboard offers TYPE (with content
-// other than OLD's) and writes it to FILE. `silent_owner` owns the clipboard
-// with a process that never answers again.
+// other than OLD's) and writes it to FILE. `offer [-t TYPE] FILE` owns the
+// clipboard with an xclip (process id in $x) that serves FILE, once the
+// clipboard answers from it. `silent_owner` owns the clipboard with a process
+// that never answers again.
 const char* const kSessionHelpers = R"sh(
 keys() {
   w=$1; shift
@@ -56,13 +58,15 @@ take() {
   done
   return 1
 }
-silent_owner() {
-  printf 'never' | xclip -i -quiet -selection clipboard >/dev/null 2>&1 & owner=$!
-  until [ "$(xclip -o -selection clipboard 2>/dev/null)" = never ]; do
-    kill -0 $owner 2>/dev/null || return 1
+offer() {
+  xclip -i -quiet -selection clipboard "$@" >/dev/null 2>&1 & x=$!
+  until xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1; do
+    kill -0 $x 2>/dev/null || return 1
     sleep 0.05
   done
-  kill -STOP $owner
+}
+silent_owner() {
+  printf 'never' >never.txt && offer never.txt && owner=$x && kill -STOP $owner
 }
 )sh";
 
@@ -70,9 +74,9 @@ silent_owner() {
 int RunSession(const std::string& dir, const std::string& script) {
   WriteWholeFile(dir + "/session.sh", std::string(kSessionHelpers) + script);
   // The desktop libraries the window loads (D-Bus) keep memory to the end; that is not ours to report.
-  const std::string line = "cd '" + dir +
-                           "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + dir +
-                           "' timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' sh session.sh >session.log 2>&1";
+  const std::string line =
+      "cd '" + dir + "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + dir +
+      "' timeout 120 " + testing_support::UnderVirtualScreen("sh session.sh") + " >session.log 2>&1";
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -132,7 +136,7 @@ std::string NoisePng(int width, int height) {
 class DesktopClipboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CanRun()) GTEST_SKIP() << "xvfb-run, xdotool or xclip is not installed";
+    if (!CanRun()) GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed";
     ASSERT_FALSE(dir_.path.empty());
   }
   std::string Path(const std::string& name) const { return dir_.path + "/" + name; }
@@ -175,8 +179,7 @@ TEST_F(DesktopClipboard, KalmothPastesAtThePenAsEgapngMapsItAsOneUndoStep) {
   ASSERT_EQ(std::system(("cd '" + dir_.path + "' && " + egapng).c_str()), 0);
   // The pasted picture becomes KALMOTH's clipboard: copying it out again
   // takes the clipboard from xclip, which then ends.
-  Session(std::string("xclip -i -quiet -selection clipboard -t image/png in.png >/dev/null 2>&1 & x=$!\n'") +
-          KALMOTH_EXE + "' & p=$!\n" +
+  Session(std::string("offer -t image/png in.png\n'") + KALMOTH_EXE + "' & p=$!\n" +
           "keys $p space ctrl+shift+v s P A S T E D Return ctrl+shift+c; wait $x; take image/png again.png in.png\n"
           "keys $p ctrl+z s U N D O N E Return x n y; wait $p\n");
   const std::vector<uint8_t> pasted = DrawnPage(Path("PASTED.EGA"));
@@ -267,8 +270,7 @@ TEST_F(DesktopClipboard, ALargeTextGoesFromOneWindowToAnotherIncrementally) {
 
 TEST_F(DesktopClipboard, RondelyTypesPastedTextInCodePage437) {
   WriteWholeFile(Path("paste.txt"), "\u2554\u2550\u2550\u2557\tend\r\n\u2551\u20AC \u2603\u2551\n");
-  Session(std::string("xclip -i -quiet -selection clipboard paste.txt >/dev/null 2>&1 & x=$!\n'") + RONDELY_EXE +
-          "' & p=$!\n" +
+  Session(std::string("offer paste.txt\n'") + RONDELY_EXE + "' & p=$!\n" +
           "keys $p space e ctrl+shift+v Escape s ctrl+y o u t period t x t Return "
           "e ctrl+z u Escape s ctrl+y u n d o n e period t x t Return q y; wait $p; kill $x\n");
   EXPECT_EQ(ReadWholeFile(Path("out.txt")), "\xC9\xCD\xCD\xBB    end\r\n\xBA? ?\xBA\r\n");

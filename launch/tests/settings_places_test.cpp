@@ -30,14 +30,17 @@ int RunInWindow(const std::string& program, const std::string& title, const std:
   // The desktop libraries the window loads (D-Bus) keep memory to the end; that is not ours to report.
   const std::string line =
       "cd '" + work + "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + home +
-      "' timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + program +
-      // The window is looked for every 50 ms, not every half second as xdotool's search --sync does,
-      // and no longer once the program has ended without one. Only a window shown on the screen can
-      // take the focus.
-      " & p=$!; until w=$(xdotool search --onlyvisible --name \"^" + title +
-      "( - .*)?$\" 2>/dev/null | head -n 1) && [ -n \"$w\" ]; " +
-      "do kill -0 $p 2>/dev/null || exit 1; sleep 0.05; done; xdotool windowfocus --sync $w key --delay 50 " + keys +
-      " 2>/dev/null; wait $p' >out.txt 2>&1";
+      "' timeout 60 " +
+      testing_support::UnderVirtualScreen(
+          program +
+          // The window is looked for every 50 ms, not every half second as xdotool's search --sync does,
+          // and no longer once the program has ended without one. Only a window shown on the screen can
+          // take the focus.
+          " & p=$!; until w=$(xdotool search --onlyvisible --name \"^" + title +
+          "( - .*)?$\" 2>/dev/null | head -n 1) && [ -n \"$w\" ]; " +
+          "do kill -0 $p 2>/dev/null || exit 1; sleep 0.05; done; xdotool windowfocus --sync $w key --delay 50 " +
+          keys + " 2>/dev/null; wait $p") +
+      " >out.txt 2>&1";
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -83,7 +86,7 @@ std::vector<Place> AllPlaces() {
 class SettingsPlaces : public ::testing::TestWithParam<Place> {};
 
 TEST_P(SettingsPlaces, InAWindowTheCurrentFoldersFileElseTheXdgFolders) {
-  if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const Program& program = GetParam().program;
   const Where where = GetParam().where;
   ScratchFolder scratch("settings-places");

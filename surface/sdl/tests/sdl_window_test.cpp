@@ -172,14 +172,27 @@ class SdlWindow : public testing::Test {
     StopEcho();
     Stop(manager_, SIGTERM);
     Stop(xvfb_, SIGTERM);
-    int fd = -1;
-    // -displayfd lets the server pick a free display, so tests can run side by side.
-    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, fd, 3);
-    LineReader reader{fd, {}};
-    std::string number;
-    ASSERT_TRUE(reader.Next(number, Clock::now() + kPatience)) << "Xvfb did not start";
-    close(fd);
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    // A display of the tests' own, so tests can run side by side: the server
+    // writes its number on descriptor 3 once it takes connections, and ends
+    // at once when the display is another's. It never resets: a reset when
+    // the last client leaves refuses the next one for a moment.
+    for (int tries = 0; tries < 100; ++tries) {
+      const int display = testing_support::kFirstTestDisplay + (getpid() + tries) % testing_support::kTestDisplays;
+      int fd = -1;
+      xvfb_ = Spawn({"Xvfb", ":" + std::to_string(display), "-displayfd", "3", "-screen", "0", size + "x24",
+                     "-nolisten", "tcp", "-noreset"},
+                    fd, 3, "/dev/null");
+      LineReader reader{fd, {}};
+      std::string number;
+      const bool started = reader.Next(number, Clock::now() + kPatience);
+      close(fd);
+      if (started) {
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return;
+      }
+      Stop(xvfb_, SIGTERM);
+    }
+    FAIL() << "Xvfb did not start";
   }
 
   // A small window manager on the screen, as a desktop has: it frames windows,
