@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <string>
@@ -34,11 +35,15 @@ size_t AllocatedBytes() {
 #endif
 }
 
-// A full line of 80 characters, different for every `seed`.
+// A full line of 80 characters, different for every `seed`. (Made in an
+// array: the tests make some 400 000 of them, in unoptimised builds too.)
 std::string FullLine(int seed) {
-  std::string line = std::to_string(seed) + ":";
-  while (line.size() < kLineWidth) line += static_cast<char>('a' + (seed + static_cast<int>(line.size())) % 26);
-  return line;
+  const std::string prefix = std::to_string(seed) + ":";
+  char line[kLineWidth];
+  const int start = std::min(static_cast<int>(prefix.size()), kLineWidth);
+  std::copy_n(prefix.begin(), start, line);
+  for (int i = start; i < kLineWidth; ++i) line[i] = static_cast<char>('a' + (seed + i) % 26);
+  return std::string(line, kLineWidth);
 }
 
 // A buffer of `lines` full lines, all different.

@@ -26,16 +26,28 @@ using testing_support::WriteWholeFile;
 
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool CanRun() { return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xclip"); }
+bool CanRun() { return OnPath("Xvfb") && OnPath("xdotool") && OnPath("xclip"); }
 
 // Shell functions the sessions use. `keys PID KEYS...` types at the window
-// of the program with that process id. `take TYPE FILE [OLD]` waits until the clipboard offers
-// TYPE (with content other than OLD's) and writes it to FILE.
-// `silent_owner` owns the clipboard with a process that never answers again.
-const char* const kSessionHelpers = R"(
+// of the program with that process id (false when it ended without one).
+// `take TYPE FILE [OLD]` waits until the clipboard offers TYPE (with content
+// other than OLD's) and writes it to FILE. `offer [-t TYPE] FILE` owns the
+// clipboard with an xclip (process id in $x) that serves FILE, once the
+// clipboard answers from it. `silent_owner` owns the clipboard with a process
+// that never answers again.
+const char* const kSessionHelpers = R"sh(
 keys() {
   w=$1; shift
-  xdotool search --sync --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' windowfocus --sync key --delay 60 "$@" 2>/dev/null
+  # Looked for more often than xdotool's search --sync does (every half
+  # second), and no longer once the program has ended without a window. Only
+  # a window shown on the screen can take the focus.
+  until win=$(xdotool search --onlyvisible --all --pid "$w" --name '^(KALMOTH|RONDELY)( - .*)?$' 2>/dev/null |
+      head -n 1) &&
+      [ -n "$win" ]; do
+    kill -0 "$w" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  xdotool windowfocus --sync "$win" key --delay 30 "$@" 2>/dev/null
 }
 take() {
   for i in $(seq 100); do
@@ -46,19 +58,25 @@ take() {
   done
   return 1
 }
-silent_owner() {
-  printf 'never' | xclip -i -quiet -selection clipboard >/dev/null 2>&1 & owner=$!
-  sleep 0.5; kill -STOP $owner
+offer() {
+  xclip -i -quiet -selection clipboard "$@" >/dev/null 2>&1 & x=$!
+  until xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1; do
+    kill -0 $x 2>/dev/null || return 1
+    sleep 0.05
+  done
 }
-)";
+silent_owner() {
+  printf 'never' >never.txt && offer never.txt && owner=$x && kill -STOP $owner
+}
+)sh";
 
 // Runs `script` (after the helpers) in `dir` under a virtual X server; the exit status.
 int RunSession(const std::string& dir, const std::string& script) {
   WriteWholeFile(dir + "/session.sh", std::string(kSessionHelpers) + script);
   // The desktop libraries the window loads (D-Bus) keep memory to the end; that is not ours to report.
-  const std::string line = "cd '" + dir +
-                           "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + dir +
-                           "' timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' sh session.sh >session.log 2>&1";
+  const std::string line =
+      "cd '" + dir + "' && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME ASAN_OPTIONS=detect_leaks=0 HOME='" + dir +
+      "' timeout 120 " + testing_support::UnderVirtualScreen("sh session.sh") + " >session.log 2>&1";
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -118,7 +136,7 @@ std::string NoisePng(int width, int height) {
 class DesktopClipboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CanRun()) GTEST_SKIP() << "xvfb-run, xdotool or xclip is not installed";
+    if (!CanRun()) GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed";
     ASSERT_FALSE(dir_.path.empty());
   }
   std::string Path(const std::string& name) const { return dir_.path + "/" + name; }
@@ -161,8 +179,7 @@ TEST_F(DesktopClipboard, KalmothPastesAtThePenAsEgapngMapsItAsOneUndoStep) {
   ASSERT_EQ(std::system(("cd '" + dir_.path + "' && " + egapng).c_str()), 0);
   // The pasted picture becomes KALMOTH's clipboard: copying it out again
   // takes the clipboard from xclip, which then ends.
-  Session(std::string("xclip -i -quiet -selection clipboard -t image/png in.png >/dev/null 2>&1 & x=$!\n'") +
-          KALMOTH_EXE + "' & p=$!\n" +
+  Session(std::string("offer -t image/png in.png\n'") + KALMOTH_EXE + "' & p=$!\n" +
           "keys $p space ctrl+shift+v s P A S T E D Return ctrl+shift+c; wait $x; take image/png again.png in.png\n"
           "keys $p ctrl+z s U N D O N E Return x n y; wait $p\n");
   const std::vector<uint8_t> pasted = DrawnPage(Path("PASTED.EGA"));
@@ -185,16 +202,39 @@ TEST_F(DesktopClipboard, KalmothPastesAtThePenAsEgapngMapsItAsOneUndoStep) {
   EXPECT_EQ(DrawnPage(Path("UNDONE.EGA")), std::vector<uint8_t>(pasted.size(), 0));
 }
 
-TEST_F(DesktopClipboard, KalmothWithNothingToPasteOrASilentOwnerChangesNothing) {
-  // No owner at all, then one that never answers: each paste gives up (the
-  // second after its wait) and the keys after it are carried out as usual.
-  Session(std::string("'") + KALMOTH_EXE + "' & p=$!\n" +
-          "keys $p space d Right ctrl+shift+v Right; sleep 2; silent_owner\n"
-          "keys $p ctrl+shift+v Right s N O P A S T E Return x n y; wait $p; kill -9 $owner\n");
+// No owner at all, or one that never answers: the paste gives up (the second
+// after its wait) and the keys after it are carried out as usual. Each is a
+// case of its own, under a server of its own, so that the waits run side by side.
+struct PasteOwner {
+  const char* name;
+  std::string before, after;  // session lines before the program's keys and at the end
+};
+
+void PrintTo(const PasteOwner& owner, std::ostream* os) { *os << owner.name; }
+
+class DesktopClipboardOwner : public DesktopClipboard, public ::testing::WithParamInterface<PasteOwner> {};
+
+TEST_P(DesktopClipboardOwner, KalmothWithNothingToPasteOrASilentOwnerChangesNothing) {
+  Session(std::string("'") + KALMOTH_EXE + "' & p=$!\n" + GetParam().before +
+          "keys $p space d Right ctrl+shift+v Right s N O P A S T E Return x n y; wait $p\n" + GetParam().after);
   std::filesystem::rename(Path("NOPASTE.EGA"), Path("WINDOW.EGA"));
-  Headless("<Space> d <Right> <Right> <Right> s NOPASTE <Enter> x n y");
+  Headless("<Space> d <Right> <Right> s NOPASTE <Enter> x n y");
   EXPECT_EQ(DrawnPage(Path("WINDOW.EGA")), DrawnPage(Path("NOPASTE.EGA")));
 }
+
+TEST_P(DesktopClipboardOwner, RondelyWithNothingToPasteOrASilentOwnerTypesNothing) {
+  Session(std::string("'") + RONDELY_EXE + "' & p=$!\n" + GetParam().before +
+          "keys $p space e a ctrl+shift+v b Escape s ctrl+y o u t period t x t Return q y; wait $p\n" +
+          GetParam().after);
+  EXPECT_EQ(ReadWholeFile(Path("out.txt")), "ab\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, DesktopClipboardOwner,
+                         ::testing::Values(PasteOwner{"NothingToPaste", "", ""},
+                                           PasteOwner{"SilentOwner", "silent_owner\n", "kill -9 $owner\n"}),
+                         [](const ::testing::TestParamInfo<PasteOwner>& owner) {
+                           return std::string(owner.param.name);
+                         });
 
 TEST_F(DesktopClipboard, RondelyCopiesMarkedOrAllLinesAsUtf8) {
   // Box drawing in code page 437 with trailing blanks, then enough lines that
@@ -230,20 +270,12 @@ TEST_F(DesktopClipboard, ALargeTextGoesFromOneWindowToAnotherIncrementally) {
 
 TEST_F(DesktopClipboard, RondelyTypesPastedTextInCodePage437) {
   WriteWholeFile(Path("paste.txt"), "\u2554\u2550\u2550\u2557\tend\r\n\u2551\u20AC \u2603\u2551\n");
-  Session(std::string("xclip -i -quiet -selection clipboard paste.txt >/dev/null 2>&1 & x=$!\n'") + RONDELY_EXE +
-          "' & p=$!\n" +
+  Session(std::string("offer paste.txt\n'") + RONDELY_EXE + "' & p=$!\n" +
           "keys $p space e ctrl+shift+v Escape s ctrl+y o u t period t x t Return "
           "e ctrl+z u Escape s ctrl+y u n d o n e period t x t Return q y; wait $p; kill $x\n");
   EXPECT_EQ(ReadWholeFile(Path("out.txt")), "\xC9\xCD\xCD\xBB    end\r\n\xBA? ?\xBA\r\n");
   // One undo takes the whole paste back.
   EXPECT_EQ(ReadWholeFile(Path("undone.txt")), "u\r\n");
-}
-
-TEST_F(DesktopClipboard, RondelyWithNothingToPasteOrASilentOwnerTypesNothing) {
-  Session(std::string("'") + RONDELY_EXE + "' & p=$!\n" +
-          "keys $p space e ctrl+shift+v a; sleep 2; silent_owner\n"
-          "keys $p ctrl+shift+v b Escape s ctrl+y o u t period t x t Return q y; wait $p; kill -9 $owner\n");
-  EXPECT_EQ(ReadWholeFile(Path("out.txt")), "ab\r\n");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(Launcher, ModuleThatCannotBeFoundEndsTheProgramWithOneLine) {
 }
 
 TEST(Launcher, WindowComesFromTheModuleBesideOrBelowTheProgram) {
-  if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   ScratchFolder dir("launch_test");
   ASSERT_FALSE(dir.path.empty());
   const std::string beside = dir.path + "/bin";
@@ -113,9 +113,11 @@ TEST(Launcher, WindowComesFromTheModuleBesideOrBelowTheProgram) {
     SCOPED_TRACE(c.probe);
     // The window takes two keys; "q" ends the program (xdotool may then
     // complain of the window gone, which is no concern of the program's).
-    const ShellRun run = RunIn(dir.path, "xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + c.probe +
-                                             " & p=$!; xdotool search --sync --name ^LAUNCHPROBE$ windowfocus --sync "
-                                             "key a q 2>/dev/null; wait $p'");
+    // Only a window shown on the screen can take the focus.
+    const ShellRun run =
+        RunIn(dir.path, testing_support::UnderVirtualScreen(
+                            c.probe + " & p=$!; xdotool search --sync --onlyvisible --name ^LAUNCHPROBE$ "
+                                      "windowfocus --sync key a q 2>/dev/null; wait $p"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "ready\nkey 61\nkey 71\n")) << run.out;
     EXPECT_EQ(run.err, "");

@@ -67,6 +67,34 @@ std::string Quote(const std::string& arg) {
 
 }  // namespace
 
+std::string UnderVirtualScreen(const std::string& command, const std::string& screen) {
+  // Each display from one that depends on the shell's process id on until a
+  // server starts on it: it writes the number to descriptor 3 once it takes
+  // connections, and ends at once when the display is another's. It never
+  // resets: a reset when the last client leaves refuses the next one for a
+  // moment (the tests' tools come and go while a program starts).
+  const std::string numbers =
+      "first=" + std::to_string(kFirstTestDisplay) + " count=" + std::to_string(kTestDisplays) + "\n";
+  const std::string server =
+      "  Xvfb :$n -displayfd 3 -screen 0 " + screen + " -nolisten tcp -noreset 3>\"$d\" 2>/dev/null & x=$!\n";
+  const std::string script = "d=$(mktemp) || exit 1\n" + numbers +
+                             "n=$((first + $$ % count)); tries=0\n"
+                             "while :; do\n" +
+                             server +
+                             "  until [ -s \"$d\" ] || ! kill -0 $x 2>/dev/null; do sleep 0.01; done\n"
+                             "  [ -s \"$d\" ] && break\n"
+                             "  wait $x; tries=$((tries + 1))\n"
+                             "  if [ $tries -ge 100 ]; then rm -f \"$d\"; echo 'Xvfb did not start' >&2; exit 1; fi\n"
+                             "  n=$((first + (n + 1 - first) % count))\n"
+                             "done\n"
+                             "rm -f \"$d\"; DISPLAY=:$n; export DISPLAY\n"
+                             "sh -c " +
+                             Quote(command) +
+                             "\n"
+                             "s=$?; kill $x; wait $x; exit $s\n";
+  return "sh -c " + Quote(script);
+}
+
 RunResult RunProgram(const std::string& exe, const std::string& dir, const std::string& script,
                      const std::vector<std::string>& args) {
   WriteWholeFile(dir + "/script.keys", script);

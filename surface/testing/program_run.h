@@ -32,6 +32,21 @@ struct RunResult {
 RunResult RunProgram(const std::string& exe, const std::string& dir, const std::string& script,
                      const std::vector<std::string>& args = {});
 
+// Display numbers for the tests' virtual X servers (Xvfb :N -displayfd),
+// from kFirstTestDisplay on: away from the low numbers servers that pick
+// their own take (-displayfd alone, from 0 up), and locked before the server
+// listens. Servers picking the same number together otherwise now and then
+// take each other's lock and socket away, and xvfb-run -a now and then gives
+// two runs the same display.
+constexpr int kFirstTestDisplay = 200;
+constexpr int kTestDisplays = 800;
+
+// A shell command that runs the shell line `command` (in a shell of its
+// own) with DISPLAY naming a virtual X server of its own (Xvfb, with a
+// screen of `screen`, "WxHxDEPTH"), ended after it. Its status is the
+// line's (1, with a line on stderr, when no server started).
+std::string UnderVirtualScreen(const std::string& command, const std::string& screen = "1024x768x24");
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);

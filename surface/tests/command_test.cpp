@@ -1,7 +1,9 @@
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "surface/headless/headless.h"
 #include "surface/surface.h"
@@ -178,40 +180,53 @@ TEST_F(CommandKeysTest, CtrlCOrCtrlBreakStopsACommand) {
 }
 
 // A command that asks gets its answer from the keys, echoed as typed, a line
-// at a time; Ctrl+Z ends its input.
-TEST_F(CommandKeysTest, KeysAnswerACommandThatReads) {
-  struct Case {
-    const char* what;
-    const char* keys;
-    const char* command;
-    std::vector<std::string> rows;
-  };
-  const Case cases[] = {
-      {"read answered", "hello <Enter>", "read x; echo got $x", {"hello", "got hello"}},
-      {"Backspace takes a character back", "helloo <BkSp> <Enter>", "read x; echo got $x", {"hello", "got hello"}},
-      {"an answer in CP437 reaches the command in UTF-8",
-       "caf\xc3\xa9 <Enter>",
-       "read x; printf %s \"$x\" | od -An -tx1",
-       {"caf\x82", " 63 61 66 c3 a9"}},
-      {"Ctrl+Z ends the input",
-       "one <Enter> <wait 0.5> two <Ctrl-Z>",
-       "cat; echo end",
-       {"one", "one", "two^Z", "twoend"}},
-      {"keys that were not read go to the next reader",
-       "a <Enter> b <Enter> c",
-       "read x; sleep 1; echo got $x",
-       {"a", "b", "got a"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Attach(c.keys);
-    RunCommand(s_, c.command);
-    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(RowText(s_, static_cast<int>(i) + 1), c.rows[i]) << i;
-    EXPECT_EQ(RowText(s_, static_cast<int>(c.rows.size()) + 1), "");
-  }
-  // The lines the last command did not read are there for the next reader, in order.
-  EXPECT_EQ(s_.keys, (std::deque<KeyString>{"b", "\r", "c"}));
+// at a time; Ctrl+Z ends its input. Each case waits out the keyboard's delay
+// at the command's start: they are cases of their own, so that ctest runs
+// them side by side.
+struct AnswerCase {
+  const char* name;
+  const char* keys;
+  const char* command;
+  std::vector<std::string> rows;
+  std::deque<KeyString> left;  // the keys left for the next reader, in order
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandKeysAnswer : public CommandKeysTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(CommandKeysAnswer, KeysAnswerACommandThatReads) {
+  const AnswerCase& c = GetParam();
+  Attach(c.keys);
+  RunCommand(s_, c.command);
+  for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(RowText(s_, static_cast<int>(i) + 1), c.rows[i]) << i;
+  EXPECT_EQ(RowText(s_, static_cast<int>(c.rows.size()) + 1), "");
+  EXPECT_EQ(s_.keys, c.left);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandKeysAnswer,
+    ::testing::Values(
+        AnswerCase{"ReadAnswered", "hello <Enter>", "read x; echo got $x", {"hello", "got hello"}, {}},
+        AnswerCase{
+            "BackspaceTakesACharacterBack", "helloo <BkSp> <Enter>", "read x; echo got $x", {"hello", "got hello"}, {}},
+        AnswerCase{"AnAnswerInCp437ReachesTheCommandInUtf8",
+                   "caf\xc3\xa9 <Enter>",
+                   "read x; printf %s \"$x\" | od -An -tx1",
+                   {"caf\x82", " 63 61 66 c3 a9"},
+                   {}},
+        AnswerCase{"CtrlZEndsTheInput",
+                   "one <Enter> <wait 0.5> two <Ctrl-Z>",
+                   "cat; echo end",
+                   {"one", "one", "two^Z", "twoend"},
+                   {}},
+        // The lines the command did not read are there for the next reader, in order.
+        AnswerCase{"KeysThatWereNotReadGoToTheNextReader",
+                   "a <Enter> b <Enter> c",
+                   "read x; sleep 1; echo got $x",
+                   {"a", "b", "got a"},
+                   {"b", "\r", "c"}}),
+    [](const ::testing::TestParamInfo<AnswerCase>& answer) { return std::string(answer.param.name); });
 
 // A command that reads nothing runs as it would without keys: what is typed
 // while it runs is taken off the display when it ends and handed on.

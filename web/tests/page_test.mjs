@@ -47,18 +47,17 @@ function headless(exe, dir, keys, snap) {
   return snapshotRgb(path.join(dir, snap), 'end');
 }
 
+// The canvas's RGB, brought from the page as base64, which crosses in a
+// quarter of the time an array of numbers takes.
 async function canvasRgb(page) {
-  const rgba = await page.evaluate(() => {
+  const base64 = await page.evaluate(() => {
     const c = document.getElementById('screen');
-    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bytes = '';
+    for (let i = 0; i < rgba.length; i += 4) bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return btoa(bytes);
   });
-  const rgb = Buffer.alloc(rgba.length / 4 * 3);
-  for (let i = 0; i < rgba.length / 4; ++i) {
-    rgb[i * 3] = rgba[i * 4];
-    rgb[i * 3 + 1] = rgba[i * 4 + 1];
-    rgb[i * 3 + 2] = rgba[i * 4 + 2];
-  }
-  return rgb;
+  return Buffer.from(base64, 'base64');
 }
 
 function differences(a, b) {
@@ -67,14 +66,24 @@ function differences(a, b) {
   return n;
 }
 
+// Whether the canvas holds what it held at the last look (never at the first
+// look): compared in the page, so that only the answer crosses to the test,
+// not the canvas's pixels.
+async function canvasUnchanged(page, first) {
+  return page.evaluate((firstLook) => {
+    const c = document.getElementById('screen');
+    const now = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const last = firstLook ? null : window.canvasAtLastLook;
+    window.canvasAtLastLook = now;
+    return Boolean(last) && last.length === now.length && now.every((v, i) => v === last[i]);
+  }, first);
+}
+
 // Waits until the canvas has not changed for a while: the program is waiting for a key.
 async function settle(page) {
-  let last = null;
   for (let tries = 0; tries < 100; ++tries) {
     await new Promise((r) => setTimeout(r, 150));
-    const now = (await canvasRgb(page)).toString('base64');
-    if (now === last) return;
-    last = now;
+    if (await canvasUnchanged(page, tries === 0)) return;
   }
 }
 
@@ -141,7 +150,8 @@ try {
   await open(page, base + '?program=rondely');
   const line = [['Space'], ['e'], ['H'], ['i'], ['Escape'], ['s'], ['N'], ['O'], ['T'], ['E'], ['.'], ['T'], ['X'], ['T'], ['Enter']];
   await type(page, line);
-  await new Promise((r) => setTimeout(r, 500));
+  // The page lists the folder's files again once it has synced them to the browser's storage.
+  await page.waitForFunction(() => document.getElementById('list').textContent.includes('NOTE.TXT'), { timeout: 20000 });
   await open(page, base + '?program=rondely');
   const text = await page.evaluate(() => {
     const names = config.FS.readdir('/work');

@@ -172,14 +172,27 @@ class SdlWindow : public testing::Test {
     StopEcho();
     Stop(manager_, SIGTERM);
     Stop(xvfb_, SIGTERM);
-    int fd = -1;
-    // -displayfd lets the server pick a free display, so tests can run side by side.
-    xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, fd, 3);
-    LineReader reader{fd, {}};
-    std::string number;
-    ASSERT_TRUE(reader.Next(number, Clock::now() + kPatience)) << "Xvfb did not start";
-    close(fd);
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    // A display of the tests' own, so tests can run side by side: the server
+    // writes its number on descriptor 3 once it takes connections, and ends
+    // at once when the display is another's. It never resets: a reset when
+    // the last client leaves refuses the next one for a moment.
+    for (int tries = 0; tries < 100; ++tries) {
+      const int display = testing_support::kFirstTestDisplay + (getpid() + tries) % testing_support::kTestDisplays;
+      int fd = -1;
+      xvfb_ = Spawn({"Xvfb", ":" + std::to_string(display), "-displayfd", "3", "-screen", "0", size + "x24",
+                     "-nolisten", "tcp", "-noreset"},
+                    fd, 3, "/dev/null");
+      LineReader reader{fd, {}};
+      std::string number;
+      const bool started = reader.Next(number, Clock::now() + kPatience);
+      close(fd);
+      if (started) {
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return;
+      }
+      Stop(xvfb_, SIGTERM);
+    }
+    FAIL() << "Xvfb did not start";
   }
 
   // A small window manager on the screen, as a desktop has: it frames windows,
@@ -239,6 +252,14 @@ class SdlWindow : public testing::Test {
     int status = 0;
     RunTool(args, &status);
     ASSERT_EQ(status, 0);
+  }
+
+  // Moves the pointer to (x, y) of the window and clicks the button there.
+  // (xdotool would then wait 100 ms for a next click that never comes; the
+  // test waits for the program's lines instead.)
+  void Click(int x, int y, const std::string& button) {
+    RunTool({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "--delay", "0",
+             button});
   }
 
   // Lines the program wrote up to and including the first that starts with `until`.
@@ -715,67 +736,75 @@ int ColourDistance(uint32_t a, uint32_t b) {
   return d;
 }
 
-}  // namespace
-
 // A click lands on the canvas pixel under the pointer, however the canvas is
 // shown. The stripes make that checkable from the screen alone: canvas rows
 // in the top half and columns in the bottom half are white when odd and blue
 // (attribute 0) when even, so the colour under the pointer tells which of two
 // neighbours it is on (where scaling mixes two, the one that covers more).
-TEST_F(SdlWindow, MouseEventsNameThePixelUnderThePointer) {
+// Each way of showing the canvas is a case of its own, in a window and on a
+// screen of its own, so that the cases run side by side.
+struct MouseCase {
+  const char* name;
+  // xdotool arguments that bring the window to the layout (kWindow stands for
+  // the window), each followed by the size the window then has; the clicks go
+  // to the last.
+  static constexpr const char* kWindow = "WINDOW";
+  struct Step {
+    std::vector<std::string> setup;
+    int w, h;
+  };
+  std::vector<Step> steps;
+  bool then_wheel_and_drag = false;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlWindowMouse : public SdlWindow, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(SdlWindowMouse, MouseEventsNameThePixelUnderThePointer) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--stripes", "--mouse"}));
   const uint32_t white = 0xFFFFFF, blue = 0x0000AA, grid = 0x606060;
-  const struct {
-    const char* name;
-    std::vector<std::string> setup;  // xdotool arguments
-    int w, h;
-  } cases[] = {
-      {"1x", {}, 640, 480},
-      // Moved to the corner so that all of it is on the screen, where the pointer can go.
-      {"fractional scale with bars",
-       {"windowsize", "--sync", window_, "1003", "700", "windowmove", "--sync", window_, "0", "0"},
-       1003,
-       700},
-      {"full screen", {"key", "F11"}, 1280, 1024},
-      // Leaving full screen gives back the window of before.
-      {"magnifier beside the canvas", {"key", "F11", "key", "F12", "key", "ctrl+F12"}, 1003, 700},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!c.setup.empty()) {
+  Ppm frame;
+  int w = 640, h = 480;
+  for (const MouseCase::Step& step : GetParam().steps) {
+    if (!step.setup.empty()) {
       std::vector<std::string> args = {"xdotool"};
-      args.insert(args.end(), c.setup.begin(), c.setup.end());
+      for (const std::string& arg : step.setup) args.push_back(arg == MouseCase::kWindow ? window_ : arg);
       RunTool(args);
     }
-    ASSERT_TRUE(WaitForWindowSize(c.w, c.h));
-    const Ppm frame = Frame();
-    ASSERT_EQ(frame.w, c.w);
-    int checked = 0;
-    for (int i = 0; i < 24; ++i) {
-      const int wx = 3 + i * (c.w - 7) / 23;
-      const int wy = i % 2 == 0 ? c.h * 3 / 10 + i : c.h * 7 / 10 + i;
-      const uint32_t shown = frame.At(wx, wy);
-      RunTool({"xdotool", "mousemove", "--window", window_, std::to_string(wx), std::to_string(wy), "click", "1"});
-      if (shown == 0) continue;  // a bar gives no event, which the next click's lines show
-      const std::vector<std::string> lines = LinesUntil("mouse release");
-      if (shown == grid) continue;  // the grid between magnified pixels shows no pixel to check
-      ASSERT_GE(lines.size(), 2u);
-      int px = -1, py = -1, rx = -1, ry = -1, notches = 0;
-      ASSERT_EQ(std::sscanf(lines[lines.size() - 2].c_str(), "mouse press %d %d %d", &px, &py, &notches), 3)
-          << lines[lines.size() - 2];
-      ASSERT_EQ(std::sscanf(lines.back().c_str(), "mouse release %d %d %d", &rx, &ry, &notches), 3);
-      EXPECT_EQ(rx, px);
-      EXPECT_EQ(ry, py);
-      const bool odd = (py < 175 ? py : px) % 2 == 1;
-      EXPECT_LE(ColourDistance(shown, odd ? white : blue), ColourDistance(shown, odd ? blue : white))
-          << "window " << wx << "," << wy << " shows " << std::hex << shown << std::dec << ", the event names " << px
-          << "," << py;
-      ++checked;
-    }
-    EXPECT_GE(checked, 16);
+    w = step.w;
+    h = step.h;
+    ASSERT_TRUE(WaitForWindowSize(w, h));
+    // The frame also tells that the program has taken in the new size before the next step.
+    frame = Frame();
+    ASSERT_EQ(frame.w, w);
   }
+  int checked = 0;
+  for (int i = 0; i < 24; ++i) {
+    const int wx = 3 + i * (w - 7) / 23;
+    const int wy = i % 2 == 0 ? h * 3 / 10 + i : h * 7 / 10 + i;
+    const uint32_t shown = frame.At(wx, wy);
+    Click(wx, wy, "1");
+    if (shown == 0) continue;  // a bar gives no event, which the next click's lines show
+    const std::vector<std::string> lines = LinesUntil("mouse release");
+    if (shown == grid) continue;  // the grid between magnified pixels shows no pixel to check
+    ASSERT_GE(lines.size(), 2u);
+    int px = -1, py = -1, rx = -1, ry = -1, notches = 0;
+    ASSERT_EQ(std::sscanf(lines[lines.size() - 2].c_str(), "mouse press %d %d %d", &px, &py, &notches), 3)
+        << lines[lines.size() - 2];
+    ASSERT_EQ(std::sscanf(lines.back().c_str(), "mouse release %d %d %d", &rx, &ry, &notches), 3);
+    EXPECT_EQ(rx, px);
+    EXPECT_EQ(ry, py);
+    const bool odd = (py < 175 ? py : px) % 2 == 1;
+    EXPECT_LE(ColourDistance(shown, odd ? white : blue), ColourDistance(shown, odd ? blue : white))
+        << "window " << wx << "," << wy << " shows " << std::hex << shown << std::dec << ", the event names " << px
+        << "," << py;
+    ++checked;
+  }
+  EXPECT_GE(checked, 16);
+  if (!GetParam().then_wheel_and_drag) return;
   // The wheel over the canvas, towards the user, and a drag from it to past the window's edge.
-  RunTool({"xdotool", "mousemove", "--window", window_, "100", "300", "click", "5"});
+  Click(100, 300, "5");
   const std::vector<std::string> wheel = LinesUntil("mouse wheel");
   ASSERT_FALSE(wheel.empty());
   EXPECT_EQ(wheel.back().substr(0, 11), "mouse wheel");
@@ -787,7 +816,26 @@ TEST_F(SdlWindow, MouseEventsNameThePixelUnderThePointer) {
   EXPECT_EQ(drag.back(), "mouse release 639 349 0");
 }
 
-namespace {
+// The window of 1003 x 700, moved to the corner so that all of it is on the
+// screen, where the pointer can go.
+const MouseCase::Step kFractionalWindow = {
+    {"windowsize", "--sync", MouseCase::kWindow, "1003", "700", "windowmove", "--sync", MouseCase::kWindow, "0", "0"},
+    1003,
+    700};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SdlWindowMouse,
+                         testing::Values(MouseCase{"OneToOne", {{{}, 640, 480}}},
+                                         MouseCase{"FractionalScaleWithBars", {kFractionalWindow}},
+                                         MouseCase{"FullScreen", {{{"key", "F11"}, 1280, 1024}}},
+                                         // Leaving full screen gives back the window of before.
+                                         MouseCase{"MagnifierBesideTheCanvas",
+                                                   {kFractionalWindow,
+                                                    {{"key", "F11"}, 1280, 1024},
+                                                    {{"key", "F11", "key", "F12", "key", "ctrl+F12"}, 1003, 700}},
+                                                   true}),
+                         [](const testing::TestParamInfo<MouseCase>& layout) {
+                           return std::string(layout.param.name);
+                         });
 
 using testing_support::ReadWholeFile;
 
@@ -847,7 +895,7 @@ TEST_F(SdlWindow, MagnifierFollowsTheCursor) {
   ASSERT_NO_FATAL_FAILURE(StartEcho({"--scale=1", "--echo", "--mouse"}));
   const auto pixel_at_panel_middle = [&] {
     // The panel is the window's right half; its middle is at (480, 240).
-    RunTool({"xdotool", "mousemove", "--window", window_, "480", "240", "click", "1"});
+    Click(480, 240, "1");
     const std::vector<std::string> lines = LinesUntil("mouse release");
     int x = -1, y = -1, notches = 0;
     if (lines.empty() || std::sscanf(lines.back().c_str(), "mouse release %d %d %d", &x, &y, &notches) != 3) {
@@ -866,7 +914,7 @@ TEST_F(SdlWindow, MagnifierFollowsTheCursor) {
   EXPECT_EQ(after - before, 160);
   // Off again, the window shows the whole canvas across: a click there names the pixel of the whole view.
   Type({"F12"});
-  RunTool({"xdotool", "mousemove", "--window", window_, "480", "240", "click", "1"});
+  Click(480, 240, "1");
   EXPECT_EQ(LinesUntil("mouse release").back(), "mouse release 480 175 0");
 }
 
