@@ -66,9 +66,13 @@ struct SdlState {
   // its place and size before are restored after.
   bool covering_screen = false;
   SDL_Rect windowed{};
-  // The window's picture in memory and, wrapping the same pixels, a surface
-  // to copy its changed rectangles to the window's own.
+  // The window's picture, drawn straight into the window's own surface
+  // (`target`, whose pixels it holds) where that keeps pixels as the picture
+  // does; else in memory, with a surface wrapping it to copy its changed
+  // rectangles from.
   WindowPicture picture;
+  SDL_Surface* target = nullptr;
+  void* target_pixels = nullptr;
   SDL_Surface* picture_surface = nullptr;
   ShownView view;                // what the picture shows of the surface
   std::vector<uint32_t> canvas;  // that as 640 x 350 pixels
@@ -133,16 +137,24 @@ bool CursorOn(const Surface& s, uint64_t now_ms) {
 
 bool Blinking(const Surface& s) { return s.mode == Mode::Text && s.cursor_visible; }
 
-// Sizes the picture to the window's surface; the next present draws it whole.
-bool ResizePicture(SdlState& st, int w, int h) {
+// Sizes the picture to the window's surface `target`; the next present draws it whole.
+bool ResizePicture(SdlState& st, SDL_Surface* target) {
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   st.picture_surface = nullptr;
+  const int w = target->w, h = target->h;
   SetPictureSize(st.picture, w, h, st.square_pixels, CanvasRoom(st.magnifier, w, h, st.square_pixels));
   PlaceMagnifierPanel(st.magnifier, w, h, st.square_pixels);
+  st.target = target;
+  st.target_pixels = target->pixels;
+  st.whole = true;
   if (st.picture.pixels.empty()) return false;
+  // Drawn where the window takes its pixels from, a frame needs no copying.
+  if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->pitch % 4 == 0 && !SDL_MUSTLOCK(target)) {
+    DrawPictureInto(st.picture, static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch / 4));
+    return true;
+  }
   st.picture_surface =
       SDL_CreateRGBSurfaceWithFormatFrom(st.picture.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-  st.whole = true;
   return st.picture_surface != nullptr;
 }
 
@@ -188,8 +200,11 @@ void Present(SdlState& st, Surface& s) {
   }
   SDL_Surface* target = SDL_GetWindowSurface(st.window);
   if (!target) return;
-  if ((target->w != st.picture.w || target->h != st.picture.h || !st.picture_surface) &&
-      !ResizePicture(st, target->w, target->h)) {
+  // A surface of its own, even at the size before, holds none of the picture.
+  const bool drawable = st.picture.external || st.picture_surface;
+  if ((target != st.target || target->pixels != st.target_pixels || target->w != st.picture.w ||
+       target->h != st.picture.h || !drawable) &&
+      !ResizePicture(st, target)) {
     return;
   }
   bool all_changed = false;
@@ -198,6 +213,7 @@ void Present(SdlState& st, Surface& s) {
   if (st.whole || all_changed) {
     RenderVisible(s, st.canvas, cursor);
     ClearOutsideCanvas(st.picture);
+    ForgetDrawnRows(st.picture);
     DrawCanvasRegion(st.picture, st.canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
     st.changed.push_back({0, 0, st.picture.w, st.picture.h});
   } else {
@@ -216,9 +232,11 @@ void Present(SdlState& st, Surface& s) {
       if (r.w > 0 && r.h > 0) st.changed.push_back({r.x, r.y, r.w, r.h});
     }
   }
-  for (const SDL_Rect& r : st.changed) {
-    SDL_Rect from = r, to = r;
-    SDL_BlitSurface(st.picture_surface, &from, target, &to);
+  if (!st.picture.external) {
+    for (const SDL_Rect& r : st.changed) {
+      SDL_Rect from = r, to = r;
+      SDL_BlitSurface(st.picture_surface, &from, target, &to);
+    }
   }
   if (!st.changed.empty())
     SDL_UpdateWindowSurfaceRects(st.window, st.changed.data(), static_cast<int>(st.changed.size()));
@@ -613,14 +631,15 @@ struct SdlEnd {
   void operator()(Surface&, int) const { TearDown(*state); }
 };
 
-bool WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
+bool WritePpm(const std::string& path, const WindowPicture& picture) {
+  const int w = picture.w, h = picture.h;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   std::fprintf(f, "P6\n%d %d\n255\n", w, h);
   std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+      const uint32_t p = PictureRow(picture, y)[x];
       row[x * 3] = static_cast<uint8_t>(p >> 16);
       row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
       row[x * 3 + 2] = static_cast<uint8_t>(p);
@@ -815,7 +834,7 @@ bool WriteSdlFrame(Surface& s, const std::string& path) {
   if (!end || !end->state->window) return false;
   SdlState& st = *end->state;
   Present(st, s);
-  return st.picture.w > 0 && st.picture.h > 0 && WritePpm(path, st.picture.pixels, st.picture.w, st.picture.h);
+  return st.picture.w > 0 && st.picture.h > 0 && WritePpm(path, st.picture);
 }
 
 }  // namespace surface
