@@ -444,17 +444,9 @@ bool WindowKey(SdlState& st, const Surface& s, const SDL_KeyboardEvent& key) {
 // events into the type-ahead buffer, window changes and close requests.
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
-  // The clipboard's events are taken as they come: SDL reuses their message.
-  const auto take = [&](const SDL_Event& e) {
-    if (e.type != SDL_SYSWMEVENT) return false;
-    if (st.clipboard) TakeX11ClipboardEvent(*st.clipboard, e);
-    return true;
-  };
-  if (first && !take(*first)) st.batch.push_back(*first);
+  if (first) st.batch.push_back(*first);
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    if (!take(ev)) st.batch.push_back(ev);
-  }
+  while (SDL_PollEvent(&ev)) st.batch.push_back(ev);
   st.typed.clear();
   bool close = false;
   for (size_t i = 0; i < st.batch.size(); ++i) {
