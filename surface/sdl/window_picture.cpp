@@ -15,9 +15,10 @@ namespace {
 constexpr int kScaledRowSlots = 2 * kHeight + 64;
 constexpr int kIndexBits = 12;  // `index` holds up to half its 4096 places
 constexpr size_t kIndexSize = size_t{1} << kIndexBits;
-// Narrower regions (a typed key, the cursor) are scaled for their own columns
-// only: scaling the whole width of their rows would cost more than it saves.
-constexpr int kNarrowRegion = kWidth / 4;
+// Narrower regions (a typed key, the cursor, a box drawn) are scaled for
+// their own columns only: scaling the whole width of their rows, which
+// keeping them needs, would cost more than it saves.
+constexpr int kNarrowRegion = kWidth / 2;
 
 // `weight`/256 of b mixed into a, each of red, green and blue apart.
 uint32_t Mix(uint32_t a, uint32_t b, int weight) {
