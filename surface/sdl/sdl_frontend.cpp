@@ -445,8 +445,11 @@ bool WindowKey(SdlState& st, const Surface& s, const SDL_KeyboardEvent& key) {
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
   if (first) st.batch.push_back(*first);
+  // One look at the display, then the queue drained: each SDL_PollEvent
+  // would read the display's connection again (a dozen calls per key).
+  SDL_PumpEvents();
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) st.batch.push_back(ev);
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) st.batch.push_back(ev);
   st.typed.clear();
   bool close = false;
   for (size_t i = 0; i < st.batch.size(); ++i) {
@@ -529,8 +532,16 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
     }
     uint64_t timeout = std::min<uint64_t>(deadline - now, 1000);
     if (Blinking(s)) timeout = std::min(timeout, kBlinkHalfMs - now % kBlinkHalfMs);
+    // On X the display's connection is waited on here: SDL's own wait reads
+    // it over and over at every wake.
+    const int waited =
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 1 : WaitForXEvents(st.window, static_cast<int>(timeout));
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, static_cast<int>(timeout))) HandleEvents(st, s, &ev);
+    if (waited > 0) {
+      HandleEvents(st, s, nullptr);
+    } else if (waited < 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(timeout))) {
+      HandleEvents(st, s, &ev);
+    }
     Present(st, s);
   }
 }
