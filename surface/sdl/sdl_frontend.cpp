@@ -142,17 +142,22 @@ bool ResizePicture(SdlState& st, SDL_Surface* target) {
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   st.picture_surface = nullptr;
   const int w = target->w, h = target->h;
+  // Drawn where the window takes its pixels from, a frame needs no copying
+  // and the picture no memory of its own.
+  const bool direct =
+      target->format->format == SDL_PIXELFORMAT_RGB888 && target->pitch % 4 == 0 && !SDL_MUSTLOCK(target);
+  if (direct) {
+    DrawPictureInto(st.picture, static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch / 4));
+  } else if (st.picture.external) {
+    DrawPictureInto(st.picture, nullptr, 0);
+  }
   SetPictureSize(st.picture, w, h, st.square_pixels, CanvasRoom(st.magnifier, w, h, st.square_pixels));
   PlaceMagnifierPanel(st.magnifier, w, h, st.square_pixels);
   st.target = target;
   st.target_pixels = target->pixels;
   st.whole = true;
-  if (st.picture.pixels.empty()) return false;
-  // Drawn where the window takes its pixels from, a frame needs no copying.
-  if (target->format->format == SDL_PIXELFORMAT_RGB888 && target->pitch % 4 == 0 && !SDL_MUSTLOCK(target)) {
-    DrawPictureInto(st.picture, static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch / 4));
-    return true;
-  }
+  if (w <= 0 || h <= 0) return false;
+  if (direct) return true;
   st.picture_surface =
       SDL_CreateRGBSurfaceWithFormatFrom(st.picture.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
   return st.picture_surface != nullptr;

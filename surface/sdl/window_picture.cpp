@@ -244,9 +244,7 @@ void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels, CanvasRe
   p.canvas.y += room.y;
   p.columns = SharpAxisTaps(kWidth, p.canvas.w);
   p.rows = SharpAxisTaps(kHeight, p.canvas.h);
-  p.external = nullptr;
-  p.pitch = 0;
-  p.pixels.assign(static_cast<size_t>(p.w) * p.h, 0);
+  if (!p.external) p.pixels.assign(static_cast<size_t>(p.w) * p.h, 0);
   for (WindowPicture::ScaledRow& kept : p.scaled) kept.row = -1;
   ResetKeptRows(p);
 }

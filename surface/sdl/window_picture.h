@@ -53,15 +53,16 @@ struct WindowPicture {
   ScaledRows kept;
 };
 
-// Sizes the picture for an output of w x h, black everywhere (the bars),
-// with the canvas fitted into `room` (empty: the whole output).
+// Sizes the picture for an output of w x h, with the canvas fitted into
+// `room` (empty: the whole output): its own pixels black everywhere (the
+// bars), or, drawn elsewhere, what those hold taken as unknown.
 void SetPictureSize(WindowPicture& p, int w, int h, bool square_pixels, CanvasRect room = {});
 
-// Draws the picture into `pixels` (at least the picture's w x h, `pitch`
-// pixels from one row to the next, kept alive by the caller until the picture
-// is sized or pointed elsewhere) instead of its own: what they hold is taken
-// as unknown, so the next draws redraw everything they reach. Null: back to
-// its own pixels.
+// Draws the picture into `pixels` (`pitch` pixels from one row to the next,
+// as large as the picture is sized, kept alive by the caller until it is
+// pointed elsewhere) instead of its own, which it lets go: what they hold is
+// taken as unknown, so the next draws redraw everything they reach. Null:
+// back to pixels of its own, black.
 void DrawPictureInto(WindowPicture& p, uint32_t* pixels, size_t pitch);
 
 // The picture's pixels no longer show what was drawn (someone else drew in
