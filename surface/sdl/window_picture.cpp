@@ -228,6 +228,13 @@ void ResetKeptRows(WindowPicture& p) {
   k.slots = 0;
   k.next = 0;
   k.indexed = 0;
+  // Emptied (their memory kept), so that slots filled anew start from zero.
+  k.source.clear();
+  k.scaled.clear();
+  k.hash.clear();
+  k.serial.clear();
+  k.users.clear();
+  k.held_in.clear();
   k.of_row.assign(kHeight, -1);
   k.index.assign(kIndexSize, -1);
   k.drawn.assign(static_cast<size_t>(std::max(p.canvas.h, 0)), {});

@@ -196,14 +196,14 @@ TEST(WindowPicture, ScrollsAndChangesDrawnByTheirBandsShowWhatTheTapsMake) {
     bool external;
   } sizes[] = {{640, 350, true, false},  {1280, 700, true, true},  {1440, 1080, false, true},
                {1366, 747, true, false}, {640, 480, false, false}, {800, 800, false, true}};
+  WindowPicture p;  // one picture through every size, as a window's is resized
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << (size.square ? " square" : " 4:3"));
-    WindowPicture p;
-    SetPictureSize(p, size.w, size.h, size.square);
     // Memory of another's, rows wider than the picture, as a window's surface may be.
     const size_t pitch = static_cast<size_t>(size.w) + 5;
     std::vector<uint32_t> target(pitch * size.h, 0xDEAD);
-    if (size.external) DrawPictureInto(p, target.data(), pitch);
+    DrawPictureInto(p, size.external ? target.data() : nullptr, pitch);
+    SetPictureSize(p, size.w, size.h, size.square);
     const auto shown = [&] {
       std::vector<uint32_t> out(static_cast<size_t>(p.w) * p.h);
       for (int y = 0; y < p.h; ++y) std::copy(PictureRow(p, y), PictureRow(p, y) + p.w, out.begin() + y * p.w);
