@@ -35,6 +35,8 @@ std::span<const RatioPair> ReportedPairs() {
       {"editor window start to idle", "BM_EditorWindowStartToIdle", "BM_XtermCatStartToIdle"},
       {"paint window start to idle", "BM_PaintWindowStartToIdle", "BM_XtermCatStartToIdle"},
       {"editor CPU, Down held in the window", "BM_EditorWindowScrollCpu", "BM_VimInXtermScrollCpu"},
+      {"editor CPU, Down held, beside an xterm of the window's size", "BM_EditorWindowScrollCpu",
+       "BM_VimInLargeXtermScrollCpu"},
       {"dump bands polling in the window", "BM_LongestBandStreamPollingWindow", "BM_LongestBandStreamPollingHeadless"},
   };
   return kPairs;

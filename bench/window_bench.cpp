@@ -1,8 +1,9 @@
 // Window figures of whole processes, each beside a terminal's: the start of
 // the editor's window until it is idle (waiting for keys) beside `xterm -e
 // cat`'s, and the processor time the editor takes while Down is held in its
-// window beside vim's in xterm. Both on the display named, or on an Xvfb of
-// this run's own.
+// window beside vim's in xterm (of 80 x 24 cells in its usual font, and in a
+// font of about the window's size). Both on the display named, or on an Xvfb
+// of this run's own.
 #include <benchmark/benchmark.h>
 #include <grp.h>
 #include <pwd.h>
@@ -248,5 +249,20 @@ void BM_VimInXtermScrollCpu(benchmark::State& state) {
   ScrollCpu(state, {"xterm", "-T", "VIMSCROLL", "-e", VIM_PATH, "-u", "NONE", "-N"}, "^VIMSCROLL$", "", true);
 }
 BENCHMARK(BM_VimInXtermScrollCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same in an xterm of about as many pixels as the window: 80 x 24 cells
+// of 24-point DejaVu Sans Mono, 1604 x 940 under Xvfb beside the window's
+// 1440 x 1080.
+void BM_VimInLargeXtermScrollCpu(benchmark::State& state) {
+  if (std::string(VIM_PATH).empty()) {
+    state.SkipWithError("vim is not installed (scripts/install-deps.sh bench)");
+    return;
+  }
+  ScrollCpu(
+      state,
+      {"xterm", "-T", "VIMSCROLLLARGE", "-fa", "DejaVu Sans Mono", "-fs", "24", "-e", VIM_PATH, "-u", "NONE", "-N"},
+      "^VIMSCROLLLARGE$", "", true);
+}
+BENCHMARK(BM_VimInLargeXtermScrollCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,9 +17,9 @@ clang libclang-rt-14-dev bubblewrap libx11-dev libxtst-dev openbox libcairo2-dev
 lintian desktop-file-utils appstream man-db dpkg-dev emscripten node-acorn nodejs chromium xclip mold ninja-build"
 # `install-deps.sh bench` (what `make bench` runs) adds what the benchmarks time
 # the programs against: OpenCV's flood fill, vim's load and save, and xterm
-# (with cat, and vim in it) beside the window's start and scrolling. Nothing
-# else needs them.
-BENCH_PACKAGES="libopencv-dev vim xterm"
+# (with cat, and vim in it) beside the window's start and scrolling, with the
+# DejaVu font for an xterm of the window's size. Nothing else needs them.
+BENCH_PACKAGES="libopencv-dev vim xterm fonts-dejavu-core"
 if [ "${1:-}" = "bench" ]; then
   PACKAGES="$PACKAGES $BENCH_PACKAGES"
 fi

@@ -1,6 +1,7 @@
 // What a person sees: the visible graphics or text page turned into 640 x 350
 // RGB pixels. Runs every frame, so it works from small tables, row by row.
 #include <algorithm>
+#include <cstring>
 
 #include "surface/surface.h"
 
@@ -20,9 +21,22 @@ void RenderGraphics(const Surface& s, uint32_t* out, int top, int bottom) {
   for (size_t i = static_cast<size_t>(top) * kWidth; i < end; ++i) out[i] = colours[page[i] & 15];
 }
 
+// Each bit of a glyph's row byte as a mask of a whole pixel, leftmost first,
+// so a row of a cell is drawn without testing its bits one by one.
+struct GlyphMasks {
+  uint32_t masks[256][8];
+  GlyphMasks() {
+    for (int bits = 0; bits < 256; ++bits) {
+      for (int x = 0; x < 8; ++x) masks[bits][x] = (bits & (0x80 >> x)) ? 0xFFFFFFFFu : 0;
+    }
+  }
+};
+
 // Text pages: 25 rows use the 8 x 14 font, 43 rows the 8 x 8 font; 40 columns
-// double each cell's width. Pixel rows below the last text row stay black.
-void RenderText(const Surface& s, uint32_t* out, bool show_cursor, int top, int bottom) {
+// double each cell's width. Returns the first pixel row below the text rows,
+// which the text leaves alone.
+int RenderText(const Surface& s, uint32_t* out, bool show_cursor, int top, int bottom) {
+  static const GlyphMasks kMasks;
   const auto& page = s.text_pages[static_cast<size_t>(s.visible_page)];
   const int cell_h = s.rows == 43 ? 8 : 14;
   const int rows = std::clamp(s.rows, 1, kHeight / cell_h);
@@ -33,25 +47,46 @@ void RenderText(const Surface& s, uint32_t* out, bool show_cursor, int top, int 
   // Cursor scan lines 0-7 cover the cell height in eight equal bands.
   const int cursor_y0 = s.cursor_start * cell_h / 8;
   const int cursor_y1 = (s.cursor_end + 1) * cell_h / 8;
+  struct CellLook {
+    uint32_t bg, differ;
+    const uint8_t* glyph;
+  };
+  CellLook looks[80];
   for (int r = top / cell_h; r < rows && r * cell_h <= bottom; ++r) {
     const int y_first = std::max(top - r * cell_h, 0), y_last = std::min(bottom - r * cell_h, cell_h - 1);
     for (int c = 0; c < cols; ++c) {
       const TextCell& cell = page[static_cast<size_t>(r) * kMaxTextCols + static_cast<size_t>(c)];
-      const uint32_t fg = kPalette[cell.fg & 15];
       const uint32_t bg = kPalette[cell.bg & 7];
-      const uint8_t* glyph = cell_h == 8 ? Glyph8(cell.ch) : Glyph14(cell.ch);
-      const bool cursor_here = cursor && r + 1 == s.row && c + 1 == std::min(s.col, cols);
-      for (int y = y_first; y <= y_last; ++y) {
-        uint32_t* px = out + static_cast<size_t>(r * cell_h + y) * kWidth + static_cast<size_t>(c * cell_w);
-        if (cursor_here && y >= cursor_y0 && y < cursor_y1) {
-          std::fill(px, px + cell_w, fg);
-          continue;
+      looks[c] = {bg, kPalette[cell.fg & 15] ^ bg, cell_h == 8 ? Glyph8(cell.ch) : Glyph14(cell.ch)};
+    }
+    // Pixel row by pixel row, so that the pixels are written in order.
+    for (int y = y_first; y <= y_last; ++y) {
+      uint32_t* px = out + static_cast<size_t>(r * cell_h + y) * kWidth;
+      for (int c = 0; c < cols; ++c, px += cell_w) {
+        const CellLook& look = looks[c];
+        const uint32_t* mask = kMasks.masks[look.glyph[y]];
+        if (shift == 0) {
+          // Eight pixels at once.
+          using Pixels = uint32_t __attribute__((vector_size(32)));
+          Pixels bits;
+          std::memcpy(&bits, mask, sizeof bits);
+          const Pixels shown = look.bg ^ (look.differ & bits);
+          std::memcpy(px, &shown, sizeof shown);
+        } else {
+          for (int x = 0; x < 16; ++x) px[x] = look.bg ^ (look.differ & mask[x >> 1]);
         }
-        const uint8_t bits = glyph[y];
-        for (int x = 0; x < cell_w; ++x) px[x] = (bits & (0x80 >> (x >> shift))) ? fg : bg;
       }
     }
+    if (!cursor || r + 1 != s.row) continue;
+    const int c = std::min(s.col, cols) - 1;
+    if (c < 0) continue;
+    const uint32_t fg = looks[c].bg ^ looks[c].differ;
+    for (int y = std::max(y_first, cursor_y0); y <= y_last && y < cursor_y1; ++y) {
+      uint32_t* px = out + static_cast<size_t>(r * cell_h + y) * kWidth + static_cast<size_t>(c * cell_w);
+      std::fill(px, px + cell_w, fg);
+    }
   }
+  return rows * cell_h;
 }
 
 }  // namespace
@@ -70,19 +105,23 @@ void RenderVisibleRows(const Surface& s, std::vector<uint32_t>& rgb, bool show_c
   top = std::max(top, 0);
   bottom = std::min(bottom, kHeight - 1);
   if (top > bottom) return;
-  std::fill(rgb.begin() + static_cast<ptrdiff_t>(top) * kWidth,
-            rgb.begin() + static_cast<ptrdiff_t>(bottom + 1) * kWidth, 0u);
+  // What no page covers stays black: a missing page, and the rows below the text.
+  int black_from = top;
   if (s.mode == Mode::Graphics) {
-    if (s.visible_page < 0 || s.visible_page >= kGraphicsPages) return;
-    if (s.pages[static_cast<size_t>(s.visible_page)].size() != rgb.size()) return;
-    RenderGraphics(s, rgb.data(), top, bottom);
-    return;
+    if (s.visible_page >= 0 && s.visible_page < kGraphicsPages &&
+        s.pages[static_cast<size_t>(s.visible_page)].size() == rgb.size()) {
+      RenderGraphics(s, rgb.data(), top, bottom);
+      black_from = bottom + 1;
+    }
+  } else if (s.visible_page >= 0 && s.visible_page < kTextPages &&
+             s.text_pages[static_cast<size_t>(s.visible_page)].size() ==
+                 static_cast<size_t>(kMaxTextCols) * kMaxTextRows) {
+    black_from = std::max(top, RenderText(s, rgb.data(), show_cursor, top, bottom));
   }
-  if (s.visible_page < 0 || s.visible_page >= kTextPages) return;
-  if (s.text_pages[static_cast<size_t>(s.visible_page)].size() != static_cast<size_t>(kMaxTextCols) * kMaxTextRows) {
-    return;
+  if (black_from <= bottom) {
+    std::fill(rgb.begin() + static_cast<ptrdiff_t>(black_from) * kWidth,
+              rgb.begin() + static_cast<ptrdiff_t>(bottom + 1) * kWidth, 0u);
   }
-  RenderText(s, rgb.data(), show_cursor, top, bottom);
 }
 
 }  // namespace surface

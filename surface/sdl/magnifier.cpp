@@ -70,7 +70,7 @@ CanvasRect DrawMagnifier(const Magnifier& m, const uint32_t* canvas, WindowPictu
   // One output row of each canvas row, copied down the block.
   std::vector<uint32_t> row(static_cast<size_t>(r.w));
   for (int py = 0; py < r.h; ++py) {
-    uint32_t* out = p.pixels.data() + static_cast<size_t>(r.y + py) * p.w + r.x;
+    uint32_t* out = PictureRow(p, r.y + py) + r.x;
     const int y = m.origin_y + py / m.block_h;
     const bool grid_row = grid && py % m.block_h == m.block_h - 1;
     if (py % m.block_h == 0 || grid_row) {

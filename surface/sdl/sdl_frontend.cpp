@@ -66,9 +66,13 @@ struct SdlState {
   // its place and size before are restored after.
   bool covering_screen = false;
   SDL_Rect windowed{};
-  // The window's picture in memory and, wrapping the same pixels, a surface
-  // to copy its changed rectangles to the window's own.
+  // The window's picture, drawn straight into the window's own surface
+  // (`target`, whose pixels it holds) where that keeps pixels as the picture
+  // does; else in memory, with a surface wrapping it to copy its changed
+  // rectangles from.
   WindowPicture picture;
+  SDL_Surface* target = nullptr;
+  void* target_pixels = nullptr;
   SDL_Surface* picture_surface = nullptr;
   ShownView view;                // what the picture shows of the surface
   std::vector<uint32_t> canvas;  // that as 640 x 350 pixels
@@ -133,16 +137,29 @@ bool CursorOn(const Surface& s, uint64_t now_ms) {
 
 bool Blinking(const Surface& s) { return s.mode == Mode::Text && s.cursor_visible; }
 
-// Sizes the picture to the window's surface; the next present draws it whole.
-bool ResizePicture(SdlState& st, int w, int h) {
+// Sizes the picture to the window's surface `target`; the next present draws it whole.
+bool ResizePicture(SdlState& st, SDL_Surface* target) {
   if (st.picture_surface) SDL_FreeSurface(st.picture_surface);
   st.picture_surface = nullptr;
+  const int w = target->w, h = target->h;
+  // Drawn where the window takes its pixels from, a frame needs no copying
+  // and the picture no memory of its own.
+  const bool direct =
+      target->format->format == SDL_PIXELFORMAT_RGB888 && target->pitch % 4 == 0 && !SDL_MUSTLOCK(target);
+  if (direct) {
+    DrawPictureInto(st.picture, static_cast<uint32_t*>(target->pixels), static_cast<size_t>(target->pitch / 4));
+  } else if (st.picture.external) {
+    DrawPictureInto(st.picture, nullptr, 0);
+  }
   SetPictureSize(st.picture, w, h, st.square_pixels, CanvasRoom(st.magnifier, w, h, st.square_pixels));
   PlaceMagnifierPanel(st.magnifier, w, h, st.square_pixels);
-  if (st.picture.pixels.empty()) return false;
+  st.target = target;
+  st.target_pixels = target->pixels;
+  st.whole = true;
+  if (w <= 0 || h <= 0) return false;
+  if (direct) return true;
   st.picture_surface =
       SDL_CreateRGBSurfaceWithFormatFrom(st.picture.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-  st.whole = true;
   return st.picture_surface != nullptr;
 }
 
@@ -188,8 +205,11 @@ void Present(SdlState& st, Surface& s) {
   }
   SDL_Surface* target = SDL_GetWindowSurface(st.window);
   if (!target) return;
-  if ((target->w != st.picture.w || target->h != st.picture.h || !st.picture_surface) &&
-      !ResizePicture(st, target->w, target->h)) {
+  // A surface of its own, even at the size before, holds none of the picture.
+  const bool drawable = st.picture.external || st.picture_surface;
+  if ((target != st.target || target->pixels != st.target_pixels || target->w != st.picture.w ||
+       target->h != st.picture.h || !drawable) &&
+      !ResizePicture(st, target)) {
     return;
   }
   bool all_changed = false;
@@ -198,6 +218,7 @@ void Present(SdlState& st, Surface& s) {
   if (st.whole || all_changed) {
     RenderVisible(s, st.canvas, cursor);
     ClearOutsideCanvas(st.picture);
+    ForgetDrawnRows(st.picture);
     DrawCanvasRegion(st.picture, st.canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
     st.changed.push_back({0, 0, st.picture.w, st.picture.h});
   } else {
@@ -216,9 +237,11 @@ void Present(SdlState& st, Surface& s) {
       if (r.w > 0 && r.h > 0) st.changed.push_back({r.x, r.y, r.w, r.h});
     }
   }
-  for (const SDL_Rect& r : st.changed) {
-    SDL_Rect from = r, to = r;
-    SDL_BlitSurface(st.picture_surface, &from, target, &to);
+  if (!st.picture.external) {
+    for (const SDL_Rect& r : st.changed) {
+      SDL_Rect from = r, to = r;
+      SDL_BlitSurface(st.picture_surface, &from, target, &to);
+    }
   }
   if (!st.changed.empty())
     SDL_UpdateWindowSurfaceRects(st.window, st.changed.data(), static_cast<int>(st.changed.size()));
@@ -426,17 +449,12 @@ bool WindowKey(SdlState& st, const Surface& s, const SDL_KeyboardEvent& key) {
 // events into the type-ahead buffer, window changes and close requests.
 void HandleEvents(SdlState& st, Surface& s, const SDL_Event* first) {
   st.batch.clear();
-  // The clipboard's events are taken as they come: SDL reuses their message.
-  const auto take = [&](const SDL_Event& e) {
-    if (e.type != SDL_SYSWMEVENT) return false;
-    if (st.clipboard) TakeX11ClipboardEvent(*st.clipboard, e);
-    return true;
-  };
-  if (first && !take(*first)) st.batch.push_back(*first);
+  if (first) st.batch.push_back(*first);
+  // One look at the display, then the queue drained: each SDL_PollEvent
+  // would read the display's connection again (a dozen calls per key).
+  SDL_PumpEvents();
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    if (!take(ev)) st.batch.push_back(ev);
-  }
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) st.batch.push_back(ev);
   st.typed.clear();
   bool close = false;
   for (size_t i = 0; i < st.batch.size(); ++i) {
@@ -519,8 +537,16 @@ void WaitAndShow(SdlState& st, Surface& s, double seconds, bool until_key) {
     }
     uint64_t timeout = std::min<uint64_t>(deadline - now, 1000);
     if (Blinking(s)) timeout = std::min(timeout, kBlinkHalfMs - now % kBlinkHalfMs);
+    // On X the display's connection is waited on here: SDL's own wait reads
+    // it over and over at every wake.
+    const int waited =
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ? 1 : WaitForXEvents(st.window, static_cast<int>(timeout));
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, static_cast<int>(timeout))) HandleEvents(st, s, &ev);
+    if (waited > 0) {
+      HandleEvents(st, s, nullptr);
+    } else if (waited < 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(timeout))) {
+      HandleEvents(st, s, &ev);
+    }
     Present(st, s);
   }
 }
@@ -613,14 +639,15 @@ struct SdlEnd {
   void operator()(Surface&, int) const { TearDown(*state); }
 };
 
-bool WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int w, int h) {
+bool WritePpm(const std::string& path, const WindowPicture& picture) {
+  const int w = picture.w, h = picture.h;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   std::fprintf(f, "P6\n%d %d\n255\n", w, h);
   std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+      const uint32_t p = PictureRow(picture, y)[x];
       row[x * 3] = static_cast<uint8_t>(p >> 16);
       row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
       row[x * 3 + 2] = static_cast<uint8_t>(p);
@@ -815,7 +842,7 @@ bool WriteSdlFrame(Surface& s, const std::string& path) {
   if (!end || !end->state->window) return false;
   SdlState& st = *end->state;
   Present(st, s);
-  return st.picture.w > 0 && st.picture.h > 0 && WritePpm(path, st.picture.pixels, st.picture.w, st.picture.h);
+  return st.picture.w > 0 && st.picture.h > 0 && WritePpm(path, st.picture);
 }
 
 }  // namespace surface

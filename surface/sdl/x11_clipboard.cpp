@@ -212,35 +212,10 @@ DesktopTake Convert(X11Clipboard& c, Atom target, std::vector<uint8_t>& bytes, i
   }
 }
 
-}  // namespace
-
-void X11ClipboardCloser::operator()(X11Clipboard* clipboard) const {
-  if (clipboard->window) XDestroyWindow(clipboard->display, clipboard->window);
-  XFlush(clipboard->display);
-  delete clipboard;
-}
-
-X11ClipboardHandle OpenX11Clipboard(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  X11ClipboardHandle c(new X11Clipboard);
-  c->display = info.info.x11.display;
-  // A window of its own, never shown: it keeps the clipboard whatever happens
-  // to the focus of the program's window.
-  c->window = XCreateSimpleWindow(c->display, DefaultRootWindow(c->display), 0, 0, 1, 1, 0, 0, 0);
-  if (!c->window) return nullptr;
-  XSelectInput(c->display, c->window, PropertyChangeMask);
-  c->clipboard = Intern(c->display, "CLIPBOARD");
-  c->targets = Intern(c->display, "TARGETS");
-  c->incr = Intern(c->display, "INCR");
-  c->utf8_string = Intern(c->display, "UTF8_STRING");
-  c->property = Intern(c->display, "KALMOTH_RONDELY_TAKE");
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  return c;
-}
-
-void TakeX11ClipboardEvent(X11Clipboard& c, const SDL_Event& event) {
+// One of X's events, at once (SDL reuses its message when the next event is
+// read): answers requests for what this program owns and feeds a take or an
+// incremental transfer under way. Other events are left alone.
+void TakeEvent(X11Clipboard& c, const SDL_Event& event) {
   if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& e = event.syswm.msg->msg.x11.event;
   switch (e.type) {
@@ -266,6 +241,47 @@ void TakeX11ClipboardEvent(X11Clipboard& c, const SDL_Event& event) {
       break;
     default: break;
   }
+}
+
+// SDL hands X's events, as SDL_SYSWMEVENT, to this filter as it takes them
+// in, and none is queued: SDL wakes a wait when it queues an event by sending
+// the window a message of its own, which would come back as one more such
+// event, and the wait would wake hundreds of times after every key.
+int TakeAsTheyCome(void* clipboard, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  TakeEvent(*static_cast<X11Clipboard*>(clipboard), *event);
+  return 0;
+}
+
+}  // namespace
+
+void X11ClipboardCloser::operator()(X11Clipboard* clipboard) const {
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  SDL_SetEventFilter(nullptr, nullptr);
+  if (clipboard->window) XDestroyWindow(clipboard->display, clipboard->window);
+  XFlush(clipboard->display);
+  delete clipboard;
+}
+
+X11ClipboardHandle OpenX11Clipboard(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  X11ClipboardHandle c(new X11Clipboard);
+  c->display = info.info.x11.display;
+  // A window of its own, never shown: it keeps the clipboard whatever happens
+  // to the focus of the program's window.
+  c->window = XCreateSimpleWindow(c->display, DefaultRootWindow(c->display), 0, 0, 1, 1, 0, 0, 0);
+  if (!c->window) return nullptr;
+  XSelectInput(c->display, c->window, PropertyChangeMask);
+  c->clipboard = Intern(c->display, "CLIPBOARD");
+  c->targets = Intern(c->display, "TARGETS");
+  c->incr = Intern(c->display, "INCR");
+  c->utf8_string = Intern(c->display, "UTF8_STRING");
+  c->property = Intern(c->display, "KALMOTH_RONDELY_TAKE");
+  SDL_SetEventFilter(TakeAsTheyCome, c.get());
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return c;
 }
 
 bool PutOnX11Clipboard(X11Clipboard& c, const std::string& type, std::vector<uint8_t> bytes) {

@@ -13,7 +13,6 @@
 #include "surface/surface.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace surface {
 
@@ -24,14 +23,10 @@ struct X11ClipboardCloser {
 using X11ClipboardHandle = std::unique_ptr<X11Clipboard, X11ClipboardCloser>;
 
 // The clipboard of the window's X display; null when the window is not on X
-// (or its window cannot be made). From now on SDL hands X's events on as
-// SDL_SYSWMEVENT, which TakeX11ClipboardEvent must see.
+// (or its window cannot be made). Until it is closed it takes X's events as
+// SDL reads them (SDL's event filter, which it holds), so they are answered
+// whenever SDL's events are taken in; they never reach SDL's queue.
 X11ClipboardHandle OpenX11Clipboard(SDL_Window* window);
-
-// One SDL_SYSWMEVENT, at once (SDL reuses its message when the next event is
-// read): answers requests for what this program owns and feeds a take or an
-// incremental transfer under way. Other events are left alone.
-void TakeX11ClipboardEvent(X11Clipboard& clipboard, const SDL_Event& event);
 
 // Makes `bytes` the CLIPBOARD's content of `type` (a MIME type; UTF-8 text is
 // offered as UTF8_STRING too). False when the X server gave ownership to another.

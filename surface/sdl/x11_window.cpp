@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace surface {
 
@@ -41,6 +42,16 @@ bool OnXWithoutWindowManager(SDL_Window* window) {
     if (children) XFree(children);
   }
   return !alive;
+}
+
+int WaitForXEvents(SDL_Window* window, int timeout_ms) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  Display* display = info.info.x11.display;
+  if (XEventsQueued(display, QueuedAfterFlush) > 0) return 1;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, timeout_ms) > 0 ? 1 : 0;
 }
 
 namespace {

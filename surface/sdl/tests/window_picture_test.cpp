@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "surface/surface.h"
@@ -108,6 +110,151 @@ TEST(WindowPicture, RedrawingARegionGivesWhatRedrawingEverythingGives) {
       // A cell's rectangle stays near the cell's own size.
       if (region.right - region.left < 8) {
         EXPECT_LE(r.w, (region.right - region.left + 3) * size.w / kWidth + 2);
+      }
+    }
+  }
+}
+
+// Every output pixel as the taps define it, computed pixel by pixel: canvas
+// pixels mixed across, then the two rows mixed down.
+std::vector<uint32_t> ScaledByTheTaps(const WindowPicture& p, const std::vector<uint32_t>& canvas) {
+  const auto mix = [](uint32_t a, uint32_t b, int weight) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t ca = a >> shift & 0xFF, cb = b >> shift & 0xFF;
+      out |= ((ca * static_cast<uint32_t>(256 - weight) + cb * static_cast<uint32_t>(weight)) >> 8) << shift;
+    }
+    return out;
+  };
+  std::vector<uint32_t> across(static_cast<size_t>(p.canvas.w) * kHeight);
+  for (int row = 0; row < kHeight; ++row) {
+    const uint32_t* in = canvas.data() + static_cast<size_t>(row) * kWidth;
+    for (int x = 0; x < p.canvas.w; ++x) {
+      const AxisTap& c = p.columns[static_cast<size_t>(x)];
+      across[static_cast<size_t>(row) * p.canvas.w + x] = mix(in[c.first], in[c.second], c.weight);
+    }
+  }
+  std::vector<uint32_t> out(static_cast<size_t>(p.w) * p.h, 0);
+  for (int y = 0; y < p.canvas.h; ++y) {
+    const AxisTap& r = p.rows[static_cast<size_t>(y)];
+    const uint32_t* upper = across.data() + static_cast<size_t>(r.first) * p.canvas.w;
+    const uint32_t* lower = across.data() + static_cast<size_t>(r.second) * p.canvas.w;
+    uint32_t* o = out.data() + static_cast<size_t>(p.canvas.y + y) * p.w + p.canvas.x;
+    for (int x = 0; x < p.canvas.w; ++x) o[x] = mix(upper[x], lower[x], r.weight);
+  }
+  return out;
+}
+
+// The changed places of the canvas as the window's front end gives them:
+// consecutive changed rows form one band across all their changed columns.
+std::vector<std::vector<int>> ChangedBands(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+  std::vector<std::vector<int>> bands;  // left, top, right, bottom
+  bool open = false;
+  for (int y = 0; y < kHeight; ++y) {
+    int left = kWidth, right = -1;
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * kWidth + x;
+      if (before[i] == after[i]) continue;
+      left = std::min(left, x);
+      right = x;
+    }
+    if (right < 0) {
+      open = false;
+      continue;
+    }
+    if (!open) bands.push_back({left, y, right, y});
+    open = true;
+    std::vector<int>& band = bands.back();
+    band = {std::min(band[0], left), band[1], std::max(band[2], right), y};
+  }
+  return bands;
+}
+
+// A text screen scrolled, typed at and drawn over, each change drawn as its
+// bands, into the picture's own pixels or memory given to it: every output
+// pixel stays what the taps make of the canvas, at every kind of size.
+TEST(WindowPicture, ScrollsAndChangesDrawnByTheirBandsShowWhatTheTapsMake) {
+  // Text rows of 14 canvas rows from a few lines of "glyphs", so that rows
+  // come back scrolled and scan lines repeat, as in a text.
+  std::mt19937 random(29);
+  const uint32_t colours[] = {0x0000AA, 0xAAAAAA, 0xFFFF55, 0x000000};
+  std::vector<std::vector<uint32_t>> lines(5, std::vector<uint32_t>(static_cast<size_t>(kWidth) * 14));
+  for (std::vector<uint32_t>& line : lines) {
+    for (size_t i = 0; i < line.size(); ++i) {
+      const bool blank_row = i / kWidth < 2 || i / kWidth > 11;
+      line[i] = colours[blank_row ? 0 : random() % 3];
+    }
+  }
+  std::vector<uint32_t> start(static_cast<size_t>(kWidth) * kHeight);
+  for (int r = 0; r < 25; ++r) {
+    std::copy(lines[static_cast<size_t>(r % 3)].begin(), lines[static_cast<size_t>(r % 3)].end(),
+              start.begin() + static_cast<ptrdiff_t>(r) * 14 * kWidth);
+  }
+  const struct {
+    int w, h;
+    bool square;
+    bool external;
+  } sizes[] = {{640, 350, true, false},  {1280, 700, true, true},  {1440, 1080, false, true},
+               {1366, 747, true, false}, {640, 480, false, false}, {800, 800, false, true}};
+  WindowPicture p;  // one picture through every size, as a window's is resized
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << (size.square ? " square" : " 4:3"));
+    // Memory of another's, rows wider than the picture, as a window's surface may be.
+    const size_t pitch = static_cast<size_t>(size.w) + 5;
+    std::vector<uint32_t> target(pitch * size.h, 0xDEAD);
+    DrawPictureInto(p, size.external ? target.data() : nullptr, pitch);
+    SetPictureSize(p, size.w, size.h, size.square);
+    const auto shown = [&] {
+      std::vector<uint32_t> out(static_cast<size_t>(p.w) * p.h);
+      for (int y = 0; y < p.h; ++y) std::copy(PictureRow(p, y), PictureRow(p, y) + p.w, out.begin() + y * p.w);
+      return out;
+    };
+    ClearOutsideCanvas(p);
+    std::vector<uint32_t> canvas = start;
+    DrawCanvasRegion(p, canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
+    ASSERT_EQ(shown(), ScaledByTheTaps(p, canvas));
+    for (int step = 0; step < 24; ++step) {
+      SCOPED_TRACE(step);
+      std::vector<uint32_t> next = canvas;
+      const int kind = step % 6;
+      if (kind == 0 || kind == 1) {  // rows 14..335 up (or down) one text row, a line in
+        const ptrdiff_t row = 14 * kWidth, moved = 308 * kWidth;
+        const std::vector<uint32_t>& line = lines[random() % lines.size()];
+        if (kind == 0) {
+          std::copy(canvas.begin() + 2 * row, canvas.begin() + 2 * row + moved, next.begin() + row);
+          std::copy(line.begin(), line.end(), next.begin() + 23 * row);
+        } else {
+          std::copy(canvas.begin() + row, canvas.begin() + row + moved, next.begin() + 2 * row);
+          std::copy(line.begin(), line.end(), next.begin() + row);
+        }
+      } else if (kind == 2) {  // a typed cell
+        const int cx = static_cast<int>(random() % 80) * 8, cy = static_cast<int>(random() % 25) * 14;
+        for (int y = cy; y < cy + 14; ++y) {
+          for (int x = cx; x < cx + 8; ++x) next[static_cast<size_t>(y) * kWidth + x] = colours[random() % 4];
+        }
+      } else if (kind == 3) {  // a band drawn over, one pixel row scrolled
+        const int y = static_cast<int>(random() % (kHeight - 40));
+        std::copy(canvas.begin() + (y + 1) * kWidth, canvas.begin() + (y + 40) * kWidth, next.begin() + y * kWidth);
+      } else if (kind == 4) {  // rows of noise: over the steps more than the kept rows hold
+        const int y = static_cast<int>(random() % (kHeight - 250));
+        for (size_t i = static_cast<size_t>(y) * kWidth; i < static_cast<size_t>(y + 250) * kWidth; ++i) {
+          next[i] = random() & 0xFFFFFF;
+        }
+      } else {  // the first picture shown again: every row comes back
+        next = start;
+      }
+      for (const std::vector<int>& b : ChangedBands(canvas, next)) {
+        DrawCanvasRegion(p, next.data(), b[0], b[1], b[2], b[3]);
+      }
+      canvas = next;
+      ASSERT_EQ(shown(), ScaledByTheTaps(p, canvas));
+      if (step == 14 && size.external) {
+        // Someone else drew in the memory: forgotten, a whole redraw mends it.
+        std::fill(target.begin(), target.end(), 0x123456);
+        ForgetDrawnRows(p);
+        ClearOutsideCanvas(p);
+        DrawCanvasRegion(p, canvas.data(), 0, 0, kWidth - 1, kHeight - 1);
+        ASSERT_EQ(shown(), ScaledByTheTaps(p, canvas));
       }
     }
   }
