@@ -91,7 +91,9 @@ std::string UnderVirtualScreen(const std::string& command, const std::string& sc
                              "sh -c " +
                              Quote(command) +
                              "\n"
-                             "s=$?; kill $x; wait $x; exit $s\n";
+                             // A server that took the TERM while it started may go on: KILL after 5 s.
+                             "s=$?; kill $x; (sleep 5; kill -9 $x) >/dev/null 2>&1 & k=$!\n"
+                             "wait $x; kill $k 2>/dev/null; exit $s\n";
   return "sh -c " + Quote(script);
 }
 

@@ -144,10 +144,20 @@ bool ReadPpm(const std::string& path, Ppm& ppm) {
 constexpr uint32_t kQuarterRgb[2][4] = {{0x0000AA, 0xAA0000, 0xFFFF55, 0xFFFFFF},
                                         {0x00AA00, 0xAA00AA, 0x555555, 0x55FFFF}};
 
+// Ends the child with `signal`, or with SIGKILL when it is still there after
+// 5 s: an X server that took a SIGTERM while it started now and then goes on
+// serving, and the test run would wait for it for ever.
 void Stop(pid_t& pid, int signal) {
   if (pid <= 0) return;
   kill(pid, signal);
-  waitpid(pid, nullptr, 0);
+  for (int waited_ms = 0; waitpid(pid, nullptr, WNOHANG) == 0; waited_ms += 10) {
+    if (waited_ms >= 5000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      break;
+    }
+    usleep(10000);
+  }
   pid = -1;
 }
 
