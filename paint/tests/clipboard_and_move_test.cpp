@@ -19,8 +19,8 @@ using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
 // The arrows 24-27 of code page 437 as the snapshot text shows them.
 const std::string kDragPrompt = "\xE2\x86\x91\xE2\x86\x93\xE2\x86\x92\xE2\x86\x90Move     [SPACEBAR] Put down.";
-constexpr int kWidth = 640;
-constexpr int kHeight = 350;
+using surface::kHeight;
+using surface::kWidth;
 
 using Page = std::vector<uint8_t>;
 
@@ -55,13 +55,6 @@ Page XorPut(Page page, int left, int top, int right, int bottom, int x, int y) {
   for (int py = y; py <= y + bottom - top; ++py)
     for (int px = x; px <= x + right - left; ++px) page[static_cast<size_t>(py) * kWidth + px] ^= image[i++];
   return page;
-}
-
-std::vector<uint8_t> AreaWithCursor(const Page& page, int pen_x, int pen_y) {
-  std::vector<uint8_t> area = AreaOf(page);
-  const std::vector<uint8_t> cursor = ExpectedArea({}, pen_x, pen_y);
-  for (size_t i = 0; i < area.size(); ++i) area[i] ^= cursor[i];
-  return area;
 }
 
 // Sets a point at the typed pen point through the picker's Tab.

@@ -48,6 +48,13 @@ std::vector<uint8_t> AreaOf(const std::vector<uint8_t>& page) {
   return std::vector<uint8_t>(page.begin() + kWidth * kAreaTop, page.end());
 }
 
+std::vector<uint8_t> AreaWithCursor(const std::vector<uint8_t>& page, int pen_x, int pen_y) {
+  std::vector<uint8_t> area = AreaOf(page);
+  const std::vector<uint8_t> cursor = ExpectedArea({}, pen_x, pen_y);
+  for (size_t i = 0; i < area.size(); ++i) area[i] ^= cursor[i];
+  return area;
+}
+
 std::string AreaDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
   if (got.size() != want.size()) return "no picture (" + std::to_string(got.size()) + " pixels)";
   for (size_t i = 0; i < got.size(); ++i) {

@@ -54,6 +54,8 @@ constexpr int kNoCursor = -1;
 std::vector<uint8_t> ExpectedArea(const std::vector<Dot>& dots, int pen_x, int pen_y);
 // The drawing area of a snapshot's pixels (empty when there are none).
 std::vector<uint8_t> AreaOf(const std::vector<uint8_t>& page);
+// The drawing area of a page with the pen cursor put on it with XOR at (pen_x, pen_y).
+std::vector<uint8_t> AreaWithCursor(const std::vector<uint8_t>& page, int pen_x, int pen_y);
 // "" when equal, else the first differing pixel of two drawing areas.
 std::string AreaDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want);
 

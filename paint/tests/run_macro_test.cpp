@@ -9,14 +9,14 @@
 namespace paint_test {
 namespace {
 
-const std::string kRight = std::string(1, '\0') + char(77);
+const std::string kRightArrow = std::string(1, '\0') + char(77);
 
 using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
 TEST(RunMacro, ChosenFromTheChooserPlaysAsKeys) {
   // DRAW.MAC is the first entry of the list: Draw, then two steps right.
   const PaintRun run = RunPaint(kPastTitle + "~ <snap chooser> <Enter> <snap played>", {},
-                                {{"DRAW.MAC", "d" + kRight + kRight}, {"OTHER.MAC", "e"}});
+                                {{"DRAW.MAC", "d" + kRightArrow + kRightArrow}, {"OTHER.MAC", "e"}});
   ASSERT_EQ(run.result.status, 0) << run.result.output;
   EXPECT_NE(run.Row("chooser", 1).find("OTHER   .MAC"), std::string::npos);
   EXPECT_EQ(Trimmed(run.Row("played", 1)), kStatus + "Draw");

@@ -23,8 +23,8 @@ using paint_test::PrintTo;  // found by argument lookup for the table rows below
 
 const std::string kNamePrompt = "File Name (Strike [ENTER] without typing name to exit): ";
 const std::string kBlockCursor = "\xE2\x96\x88";  // the field cursor, read back as a full block
-constexpr int kWidth = 640;
-constexpr int kHeight = 350;
+using surface::kHeight;
+using surface::kWidth;
 constexpr int kStartPenX = 320;
 constexpr int kStartPenY = 180;
 
@@ -68,14 +68,6 @@ std::string RecordBytes(const std::vector<Record>& records) {
     }
   }
   return out;
-}
-
-// The drawing area of a page with the pen cursor put on it with XOR.
-std::vector<uint8_t> AreaWithCursor(const Page& page, int pen_x, int pen_y) {
-  std::vector<uint8_t> area = AreaOf(page);
-  const std::vector<uint8_t> cursor = ExpectedArea({}, pen_x, pen_y);
-  for (size_t i = 0; i < area.size(); ++i) area[i] ^= cursor[i];
-  return area;
 }
 
 std::set<std::string> PictureFiles(const PaintRun& run) {
